@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Every test suite: native (CTest), front end (Vitest, against the real SQL plugin
+# through the test host), end to end (the real window under Xvfb via WebKitWebDriver).
+# Runs all three and fails when any failed.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build}
+status=0
+
+echo "== native tests (ctest)"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" || status=1
+
+echo "== front-end tests (vitest)"
+(cd web && VANTREL_SQL_HOST="$PWD/../$BUILD_DIR/tests/host/sql_host" npx vitest run) || status=1
+
+echo "== end-to-end tests (real window)"
+export GSETTINGS_BACKEND=memory
+VANTREL_BIN="$PWD/$BUILD_DIR/vantrel" xvfb-run -a -s "-screen 0 1600x1000x24" \
+  node --test --test-concurrency=1 --test-reporter=spec tests/e2e/ || status=1
+
+exit $status
