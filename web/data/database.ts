@@ -1,0 +1,71 @@
+// Every read and write of the database passes through here: one cached handle and
+// the query helpers, carrying SQL text with positional `?` parameters to the SQL plugin.
+import { invoke } from "./native";
+
+export const DATABASE_URL = "sqlite:zell.db";
+
+export type SqlValue = string | number | boolean | null | undefined | object;
+export type Row = Record<string, unknown>;
+
+/** (rows affected, last inserted row id) as the plugin reports it. */
+export type ExecuteResult = [number, number];
+
+export interface BatchStatement {
+  sql: string;
+  params?: SqlValue[];
+  /** The batch fails and rolls back when this statement changes fewer rows. */
+  minRowsAffected?: number;
+  /** Message of that failure. */
+  message?: string;
+}
+
+let dbHandle: string | null = null;
+
+export async function getDatabase(): Promise<string> {
+  if (dbHandle) return dbHandle;
+  // No pending load is shared: the shell migrates once and holds the others.
+  const handle = await invoke<string>("plugin:sql|load", { db: DATABASE_URL });
+  dbHandle = handle;
+  return handle;
+}
+
+export async function selectRows<T = Row>(sql: string, params: SqlValue[] = []): Promise<T[]> {
+  const db = await getDatabase();
+  return invoke<T[]>("plugin:sql|select", { db, query: sql, values: params });
+}
+
+export async function executeSql(sql: string, params: SqlValue[] = []): Promise<void> {
+  const db = await getDatabase();
+  await invoke<ExecuteResult>("plugin:sql|execute", { db, query: sql, values: params });
+}
+
+/** Runs the statements in order in one transaction: all of them take effect or none. */
+export async function executeBatch(statements: BatchStatement[]): Promise<ExecuteResult[]> {
+  const db = await getDatabase();
+  return invoke<ExecuteResult[]>("plugin:sql|execute_batch", {
+    db,
+    statements: statements.map((s) => ({
+      query: s.sql,
+      values: s.params ?? [],
+      ...(s.minRowsAffected !== undefined ? { minRowsAffected: s.minRowsAffected } : {}),
+      ...(s.message !== undefined ? { message: s.message } : {}),
+    })),
+  });
+}
+
+const DELETE_ALL_STATEMENTS = [
+  "DELETE FROM payments",
+  "DELETE FROM line_items",
+  "DELETE FROM invoices",
+  "DELETE FROM quotes",
+  "DELETE FROM purchase_orders",
+  "DELETE FROM expenses",
+  "DELETE FROM contacts",
+  "DELETE FROM products",
+  "UPDATE business_profile SET invoice_next_number = 1, quote_next_number = 1, purchase_order_next_number = 1",
+];
+
+/** Erases all business data in one transaction: everything goes, or nothing does. */
+export async function deleteAllData(): Promise<void> {
+  await executeBatch(DELETE_ALL_STATEMENTS.map((sql) => ({ sql })));
+}
