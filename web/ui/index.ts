@@ -1,0 +1,2 @@
+// The UI kit's public face: pages import every component and `cn` from "@/ui".
+export {};
