@@ -1,2 +1,50 @@
 // The UI kit's public face: pages import every component and `cn` from "@/ui".
-export {};
+export { cn, type ClassValue } from "./cn";
+
+export { Badge, badgeVariants, type BadgeProps } from "./badge";
+export { Button, buttonVariants, buttonClasses, type ButtonProps } from "./button";
+export { Input } from "./input";
+export { Textarea } from "./textarea";
+export { Label } from "./label";
+export {
+  Select,
+  SelectValue,
+  SelectTrigger,
+  SelectContent,
+  SelectItem,
+  SelectScrollUpButton,
+  SelectScrollDownButton,
+  type SelectTriggerProps,
+} from "./select";
+export { Tabs, TabsList, TabsTrigger, tabsListVariants, type TabsListProps } from "./tabs";
+export {
+  AlertDialog,
+  AlertDialogTrigger,
+  AlertDialogPortal,
+  AlertDialogOverlay,
+  AlertDialogContent,
+  AlertDialogHeader,
+  AlertDialogFooter,
+  AlertDialogTitle,
+  AlertDialogDescription,
+  AlertDialogAction,
+  AlertDialogCancel,
+  type AlertDialogContentProps,
+} from "./alert-dialog";
+export { Separator } from "./separator";
+export { Popover, PopoverTrigger, PopoverContent } from "./popover";
+export {
+  Command,
+  CommandInput,
+  CommandList,
+  CommandEmpty,
+  CommandGroup,
+  CommandItem,
+} from "./command";
+export { Card, CardHeader, CardTitle, CardContent } from "./card";
+export { TooltipProvider } from "./tooltip";
+export { Toaster, toast } from "./toaster";
+
+export type { PagedResult } from "./paged-result";
+export { usePagination, countPages, type PaginationState } from "./use-pagination";
+export { Pagination, pageWindow, resultCountText, type PaginationProps } from "./pagination";
