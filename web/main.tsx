@@ -1,8 +1,10 @@
-import { StrictMode } from "react";
+import "@/ui/theme.css";
 import { createRoot } from "react-dom/client";
+import { createBrowserRouter } from "react-router";
+import { AppRoot } from "@/app/AppRoot";
+import { queryClient } from "@/app/queryClient";
+import { routes } from "@/app/routes";
 
-createRoot(document.getElementById("root")!).render(
-  <StrictMode>
-    <main>Vantrel</main>
-  </StrictMode>,
-);
+const router = createBrowserRouter(routes);
+
+createRoot(document.getElementById("root")!).render(<AppRoot queryClient={queryClient} router={router} />);

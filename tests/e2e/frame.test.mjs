@@ -1,0 +1,221 @@
+// The application frame on the real window: sidebar sections and the advanced-features
+// rule, page titles and the active link, the colour scheme and accent tokens, and
+// following the desktop's light/dark preference live.
+import assert from "node:assert/strict";
+import { spawn, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { test } from "node:test";
+import { sleep, withApp } from "./lib/index.mjs";
+
+const BASE_SECTIONS = [
+  ["", ["Dashboard"]],
+  ["Sales", ["Invoices", "Quotes", "Customers"]],
+  ["Settings", ["Business Profile", "App Settings"]],
+];
+const ALL_SECTIONS = [
+  ["", ["Dashboard"]],
+  ["Sales", ["Invoices", "Quotes", "Customers"]],
+  ["Purchasing", ["Purchase Orders", "Suppliers", "Expenses"]],
+  ["Catalog", ["Products & Services", "Categories"]],
+  ["Settings", ["Business Profile", "App Settings"]],
+];
+
+async function poll(what, probe, { timeout = 10000 } = {}) {
+  const deadline = Date.now() + timeout;
+  let last;
+  for (;;) {
+    last = await probe();
+    if (last.done) return last.value;
+    if (Date.now() > deadline) throw new Error(`${what} within ${timeout} ms; last seen: ${JSON.stringify(last.value)}`);
+    await sleep(50);
+  }
+}
+
+/** What the frame shows: sidebar groups and links, active and current links, header title. */
+function frameState(app) {
+  return app.executeScript(`
+    const aside = document.querySelector("aside");
+    const text = (el) => (el?.textContent ?? "").trim();
+    return {
+      route: location.pathname,
+      dark: document.documentElement.classList.contains("dark"),
+      hasSidebar: !!aside,
+      sections: aside ? [...aside.querySelectorAll("nav > [data-section]")].map((s) =>
+        [s.dataset.section, [...s.querySelectorAll("a")].map(text)]) : [],
+      active: aside ? [...aside.querySelectorAll("nav a[data-active]")].map(text) : [],
+      current: aside ? [...aside.querySelectorAll('nav a[aria-current="page"]')].map(text) : [],
+      title: text(document.querySelector("header h1")),
+      footer: aside ? text(aside.lastElementChild) : "",
+    };`);
+}
+
+// The seed settings follow the desktop (light here), so the class "dark" the page is
+// delivered with goes away once the settings row has been read and applied.
+async function waitForSettingsApplied(app, { dark }) {
+  return poll(`the page to apply its settings (dark: ${dark})`, async () => {
+    const state = await frameState(app);
+    return { done: state.dark === dark && state.hasSidebar, value: state };
+  });
+}
+
+async function rootTokens(app) {
+  return app.executeScript(`
+    const s = document.documentElement.style;
+    return [...s].map((name) => [name, s.getPropertyValue(name)]);`);
+}
+
+test("the sidebar shows Purchasing and Catalog only with advanced features on", (t) =>
+  withApp(t, async (app) => {
+    await app.goto("/");
+    let state = await waitForSettingsApplied(app, { dark: false });
+    assert.deepEqual(state.sections, BASE_SECTIONS);
+    assert.equal(state.footer, "Vantrel v1.0.0");
+
+    await app.sqlExecute("UPDATE app_settings SET show_advanced_features = 1");
+    await app.goto("/suppliers");
+    state = await poll("the advanced sections", async () => {
+      const s = await frameState(app);
+      return { done: s.sections.length === 5, value: s };
+    });
+    assert.deepEqual(state.sections, ALL_SECTIONS);
+    assert.deepEqual(state.active, ["Suppliers"]);
+    assert.equal(state.title, "Suppliers");
+  }));
+
+test("titles and the active link follow the route, inside the page and on reload", (t) =>
+  withApp(t, async (app) => {
+    await app.goto("/");
+    await waitForSettingsApplied(app, { dark: false });
+    const cases = [
+      ["/", "Dashboard", ["Dashboard"]],
+      ["/customers/new", "New — Customers", ["Customers"]],
+      ["/invoices/abc/edit", "Edit — Invoices", ["Invoices"]],
+      ["/settings/app", "App Settings", ["App Settings"]],
+      ["/products/p1", "Products & Services", []],
+      // Titled by neither table, but still under the App Settings link.
+      ["/settings/app/", "Zell", ["App Settings"]],
+    ];
+    for (const [route, title, active] of cases) {
+      await app.goto(route);
+      const state = await poll(`the title of ${route}`, async () => {
+        const s = await frameState(app);
+        return { done: s.title === title, value: s };
+      });
+      assert.deepEqual(state.active, active, route);
+      assert.deepEqual(state.current, active, route);
+    }
+
+    // A sidebar link navigates inside the page: no reload, the layout stays.
+    await app.executeScript("window.__sameDocument = true");
+    await app.clickByText("Quotes", { exact: true, within: "aside nav" });
+    const state = await poll("the quotes list", async () => {
+      const s = await frameState(app);
+      return { done: s.route === "/quotes" && s.title === "Quotes", value: s };
+    });
+    assert.deepEqual(state.active, ["Quotes"]);
+    assert.equal(await app.executeScript("return window.__sameDocument === true"), true);
+  }));
+
+test("previews fill the window; an unknown path shows the error screen", (t) =>
+  withApp(t, async (app) => {
+    await app.goto("/invoices/some-id/preview");
+    let state = await frameState(app);
+    assert.equal(state.hasSidebar, false);
+    assert.equal(state.title, "");
+
+    await app.goto("/settings");
+    await app.waitForText("Page not found");
+    state = await frameState(app);
+    assert.equal(state.hasSidebar, false);
+  }));
+
+test("the colour scheme and the accent set the class and the seven tokens in order", (t) =>
+  withApp(t, async (app) => {
+    const cases = [
+      ["light", "#34C759", false, "135 59% 49%", "0 0% 100%"],
+      ["dark", "#FFCC00", true, "48 100% 50%", "222 21% 6.5%"],
+      // An accent that is no colour falls back to the default instead of writing NaN.
+      ["dark", "", true, "211 100% 50%", "0 0% 100%"],
+    ];
+    for (const [scheme, accent, dark, hsl, foreground] of cases) {
+      await app.sqlExecute("UPDATE app_settings SET color_scheme = ?, accent_color_hex = ?", [scheme, accent]);
+      await app.goto("/");
+      await poll(`the ${scheme} scheme with accent ${JSON.stringify(accent)}`, async () => {
+        const value = { dark: (await frameState(app)).dark, tokens: await rootTokens(app) };
+        return { done: value.dark === dark && value.tokens[0]?.[1] === hsl, value };
+      });
+      assert.deepEqual(await rootTokens(app), [
+        ["--primary", hsl],
+        ["--primary-foreground", foreground],
+        ["--ring", hsl],
+        ["--sidebar-primary", hsl],
+        ["--sidebar-ring", hsl],
+        ["--chart-1", hsl],
+        ["--sidebar-primary-foreground", foreground],
+      ]);
+      // The inline tokens win over the stylesheet's in either scheme.
+      const computed = await app.executeScript(
+        "return getComputedStyle(document.documentElement).getPropertyValue('--primary').trim()");
+      assert.equal(computed, hsl);
+    }
+  }));
+
+// The desktop's preference comes from the X settings daemon's theme name; changing it
+// and sending SIGHUP reaches the running program as a live change.
+function startSettingsDaemon(themeName) {
+  if (spawnSync("sh", ["-c", "command -v xsettingsd"]).status !== 0) {
+    throw new Error("xsettingsd is not installed (scripts/setup.sh installs it)");
+  }
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "vantrel-xsettings-"));
+  const config = path.join(dir, "xsettingsd.conf");
+  const write = (name) => fs.writeFileSync(config, `Net/ThemeName "${name}"\n`);
+  write(themeName);
+  const daemon = spawn("xsettingsd", ["-c", config], { stdio: "ignore" });
+  return {
+    setTheme(name) {
+      write(name);
+      daemon.kill("SIGHUP");
+    },
+    async stop() {
+      const gone = new Promise((resolve) => daemon.once("exit", resolve));
+      daemon.kill("SIGTERM");
+      await Promise.race([gone, sleep(2000)]);
+      fs.rmSync(dir, { recursive: true, force: true });
+    },
+  };
+}
+
+test("under the system scheme the page follows the desktop live, and only then", async (t) => {
+  const desktop = startSettingsDaemon("Adwaita");
+  try {
+    await sleep(300);
+    await withApp(t, async (app) => {
+      await app.goto("/");
+      await waitForSettingsApplied(app, { dark: false });
+      await app.executeScript("window.__sameDocument = true");
+
+      desktop.setTheme("Adwaita-dark");
+      await poll("the page to turn dark", async () => ({ done: (await frameState(app)).dark, value: null }));
+      desktop.setTheme("Adwaita");
+      await poll("the page to turn light", async () => ({ done: !(await frameState(app)).dark, value: null }));
+      assert.equal(await app.executeScript("return window.__sameDocument === true"), true, "no reload");
+
+      // A fixed scheme no longer listens to the desktop.
+      await app.sqlExecute("UPDATE app_settings SET color_scheme = 'dark'");
+      await app.goto("/");
+      await waitForSettingsApplied(app, { dark: true });
+      // Wait until the page itself sees each switch, then check the class stayed.
+      const systemDark = () => app.executeScript("return matchMedia('(prefers-color-scheme: dark)').matches");
+      desktop.setTheme("Adwaita-dark");
+      await poll("the desktop to report dark", async () => ({ done: await systemDark(), value: null }));
+      desktop.setTheme("Adwaita");
+      await poll("the desktop to report light", async () => ({ done: !(await systemDark()), value: null }));
+      await app.waitForPaint();
+      assert.equal((await frameState(app)).dark, true);
+    });
+  } finally {
+    await desktop.stop();
+  }
+});

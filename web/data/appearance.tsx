@@ -1,0 +1,75 @@
+// Turns the application settings into the page's look: light or dark, the accent
+// colour tokens, and the separators money is written with.
+import { useEffect, type ReactNode } from "react";
+import { hexToHsl, relativeLuminance } from "./colors";
+import { setNumberSeparators } from "./money";
+import { useAppSettings } from "./settings";
+
+export const DEFAULT_ACCENT_COLOR = "#007AFF";
+export const DARK_SCHEME_QUERY = "(prefers-color-scheme: dark)";
+
+const NEAR_BLACK = "222 21% 6.5%";
+const WHITE = "0 0% 100%";
+
+function systemPrefersDark(): boolean {
+  return typeof window.matchMedia === "function" && window.matchMedia(DARK_SCHEME_QUERY).matches;
+}
+
+/** "dark" and "light" as named; anything else follows the system's preference at this moment. */
+export function applyColorScheme(scheme: string): void {
+  const dark = scheme === "dark" ? true : scheme === "light" ? false : systemPrefersDark();
+  document.documentElement.classList.toggle("dark", dark);
+}
+
+/**
+ * Writes the accent into the seven theme tokens on the root element, which win over
+ * both schemes' stylesheet values. A text that is no colour would write "NaN" into
+ * them and make primary buttons invisible, so the default accent is used instead.
+ */
+export function applyAccentColor(hex: string): void {
+  let colour = hex;
+  let hsl = hexToHsl(colour);
+  if (hsl.includes("NaN")) {
+    colour = DEFAULT_ACCENT_COLOR;
+    hsl = hexToHsl(colour);
+  }
+  const foreground = relativeLuminance(colour) > 0.5 ? NEAR_BLACK : WHITE;
+  const style = document.documentElement.style;
+  style.setProperty("--primary", hsl);
+  style.setProperty("--primary-foreground", foreground);
+  style.setProperty("--ring", hsl);
+  style.setProperty("--sidebar-primary", hsl);
+  style.setProperty("--sidebar-ring", hsl);
+  style.setProperty("--chart-1", hsl);
+  style.setProperty("--sidebar-primary-foreground", foreground);
+}
+
+/** Applies the stored appearance whenever it changes; renders its children unchanged. */
+export function AppearanceProvider({ children }: { children?: ReactNode }) {
+  const { data: settings } = useAppSettings();
+  const colorScheme = settings?.color_scheme;
+  const thousandSeparator = settings?.thousand_separator;
+  const decimalSeparator = settings?.decimal_separator;
+  const accentColor = settings?.accent_color_hex;
+
+  useEffect(() => {
+    // Until the row is there the page stays as delivered: dark, default accent.
+    const scheme = colorScheme ?? "dark";
+    applyColorScheme(scheme);
+    setNumberSeparators({
+      thousandSeparator: thousandSeparator ?? ",",
+      decimalSeparator: decimalSeparator ?? ".",
+    });
+    applyAccentColor(accentColor ?? DEFAULT_ACCENT_COLOR);
+
+    if (scheme !== "system" || typeof window.matchMedia !== "function") return;
+    const query = window.matchMedia(DARK_SCHEME_QUERY);
+    const follow = (event: MediaQueryListEvent) => {
+      document.documentElement.classList.toggle("dark", event.matches);
+    };
+    query.addEventListener("change", follow);
+    return () => query.removeEventListener("change", follow);
+  }, [colorScheme, thousandSeparator, decimalSeparator, accentColor]);
+
+  return <>{children}</>;
+}
