@@ -4,12 +4,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Two builds started together must not install at the same time.
+exec 9>"${TMPDIR:-/tmp}/vantrel-setup.lock"
+flock 9
+
 APT_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libsqlite3-dev libssl-dev libbrotli-dev nlohmann-json3-dev libgtest-dev
   nodejs npm
   xvfb xauth xdotool webkit2gtk-driver imagemagick poppler-utils dbus-x11
+  xsettingsd
 )
 
 missing=()
@@ -30,9 +35,11 @@ if ((${#missing[@]})); then
 fi
 
 # npm: reinstall only when the lock file changed since the last install.
-stamp=web/node_modules/.vantrel-lock-stamp
-if [[ ! -f "$stamp" ]] || ! cmp -s web/package-lock.json "$stamp"; then
-  echo "setup: installing front-end packages"
-  (cd web && npm ci --no-audit --no-fund --loglevel=error)
-  cp web/package-lock.json "$stamp"
-fi
+for dir in web tests/e2e; do
+  stamp=$dir/node_modules/.vantrel-lock-stamp
+  if [[ ! -f "$stamp" ]] || ! cmp -s "$dir/package-lock.json" "$stamp"; then
+    echo "setup: installing npm packages in $dir"
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+    cp "$dir/package-lock.json" "$stamp"
+  fi
+done
