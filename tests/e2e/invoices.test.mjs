@@ -1,0 +1,272 @@
+// Invoices on the real window: create with the worked-example lines, edit, Mark Paid
+// through the native Yes/No box, void through its dialog, the status tabs, and the CSV
+// export through the native save dialog, compared byte for byte.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { test } from "node:test";
+import { Key } from "selenium-webdriver";
+
+import { sleep, withApp } from "./lib/index.mjs";
+
+const TIMEOUT = { timeout: 240000 };
+const STAMP = "2026-01-01T00:00:00.000Z";
+const POPOVER = '[data-slot="popover-content"]';
+
+async function seedContact(app, id, displayName) {
+  await app.sql("INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES (?, ?, 'client', ?, ?)", [
+    id, displayName, STAMP, STAMP,
+  ]);
+}
+
+async function seedInvoice(app, { id, number, status, contactId, issueDate, poNumber = "", reference = "", lines }) {
+  await app.sql(
+    "INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, po_number, reference, created_at, updated_at) " +
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+    [id, number, status, issueDate, issueDate, contactId, poNumber, reference, STAMP, STAMP],
+  );
+  for (const [position, [quantity, price]] of lines.entries()) {
+    await app.sql(
+      "INSERT INTO line_items (id, invoice_id, item_description, quantity, unit_price, tax_rate, sort_order, created_at) " +
+        "VALUES (?, ?, 'Seeded', ?, ?, 15, ?, ?)",
+      [`${id}-line-${position}`, id, quantity, price, position, STAMP],
+    );
+  }
+}
+
+/** Selects the field's whole text and types over it, so a number input never passes through "". */
+async function typeOver(app, selector, value) {
+  const element = await app.waitForSelector(selector);
+  await element.click();
+  await element.sendKeys(Key.chord(Key.CONTROL, "a"));
+  await element.sendKeys(String(value));
+}
+
+async function pick(app, triggerSelector, search, optionText) {
+  await (await app.waitForSelector(triggerSelector)).click();
+  const input = await app.waitForSelector(`${POPOVER} [data-slot="command-input"]`);
+  await input.sendKeys(search);
+  await app.clickByText(optionText, { within: `${POPOVER} [data-slot="command-item"]`, exact: true });
+  await app.waitForNoText(optionText, { within: POPOVER });
+}
+
+async function waitFor(what, probe, timeout = 10000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`${what} within ${timeout} ms`);
+    await sleep(50);
+  }
+}
+
+/** The rows of a totals box as [label, amount] pairs. */
+function totalsBox(app, selector) {
+  return app.executeScript(
+    `return [...document.querySelectorAll(arguments[0] + " [data-total]")].map((row) =>
+       [row.firstElementChild.textContent.replace(/\\s+/g, " ").trim(), row.lastElementChild.textContent.trim()]);`,
+    selector,
+  );
+}
+
+const value = (app, selector) => app.executeScript("return document.querySelector(arguments[0])?.value ?? null", selector);
+const statusShown = (app) => app.executeScript('return document.querySelector("[data-status]")?.dataset.status ?? null');
+const buttons = (app) =>
+  app.executeScript(`return [...document.querySelectorAll('[data-slot="button"]')].map((b) => b.textContent.trim())
+    .filter((t) => ["Preview", "Mark Paid", "Edit", "Void"].includes(t));`);
+const invoiceByNumber = async (app, number) => (await app.sql("SELECT * FROM invoices WHERE number = ?", [number]))[0];
+
+test("an invoice is created, edited, marked paid, voided and exported", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await app.goto("/");
+    await seedContact(app, "c-acme", "Acme Trading");
+    await app.sql(
+      "INSERT INTO products (id, name, unit_price, tax_rate, is_tax_inclusive, created_at, updated_at) VALUES ('p-lic', 'Licence', 115, 15, 1, ?, ?)",
+      [STAMP, STAMP],
+    );
+
+    // ---- create: the worked example ------------------------------------------------
+    await app.goto("/invoices/new");
+    await waitFor("the proposed number", async () => (await value(app, "#invoice-number")) === "INV-0001");
+    await app.waitForSelector('[data-line-index="0"]');
+    assert.equal(await value(app, '[data-line-index="0"] [data-col="tax-rate"]'), "15");
+    await pick(app, '[data-picker="contact"]', "Acme", "Acme Trading");
+
+    const line0 = '[data-line-index="0"]';
+    await typeOver(app, `${line0} [data-col="description"]`, "Consulting");
+    await typeOver(app, `${line0} [data-col="quantity"]`, "2");
+    await typeOver(app, `${line0} [data-col="unit-price"]`, "100");
+    await typeOver(app, `${line0} [data-col="discount"]`, "10");
+    await app.clickByText("Add Line Item", { exact: true });
+    // The price includes VAT only through the product: the picker sets the flag.
+    await pick(app, '[data-line-index="1"] [data-picker="product"]', "Lic", "Licence");
+    assert.equal(await value(app, '[data-line-index="1"] [data-col="description"]'), "Licence");
+    await typeOver(app, '[data-col="doc-discount"]', "5");
+    assert.deepEqual(await totalsBox(app, '[data-totals="editor"]'), [
+      ["Subtotal (excl. VAT)", "R 280.00"],
+      ["Discount%", "\u2212R 14.00"],
+      ["Taxable Amount", "R 266.00"],
+      ["VAT", "R 39.90"],
+      ["Total", "R 305.90"],
+    ]);
+
+    await app.clickByText("Create Invoice", { exact: true });
+    await app.waitForText("Invoice created");
+    const created = await invoiceByNumber(app, "INV-0001");
+    assert.ok(created, "the invoice was stored");
+    await waitFor("the detail page", async () => (await app.route()) === `/invoices/${created.id}`);
+    await app.waitForText("Total Due");
+    assert.deepEqual(await totalsBox(app, '[data-totals="document"]'), [
+      ["Subtotal (excl. VAT)", "R 280.00"],
+      ["Discount (5%)", "\u2212R 14.00"],
+      ["Taxable Amount", "R 266.00"],
+      ["VAT", "R 39.90"],
+      ["Total Due", "R 305.90"],
+    ]);
+    assert.deepEqual(await buttons(app), ["Preview", "Mark Paid", "Edit", "Void"]);
+    const stored = await app.sql("SELECT item_description, is_tax_inclusive, sort_order FROM line_items WHERE invoice_id = ? ORDER BY sort_order", [created.id]);
+    assert.deepEqual(stored, [
+      { item_description: "Consulting", is_tax_inclusive: 0, sort_order: 0 },
+      { item_description: "Licence", is_tax_inclusive: 1, sort_order: 1 },
+    ]);
+    assert.deepEqual(await app.sql("SELECT invoice_next_number AS n FROM business_profile"), [{ n: 2 }]);
+    assert.equal(created.discount_percent, 5);
+
+    // ---- edit ------------------------------------------------------------------------
+    await app.clickByText("Edit", { exact: true, within: '[data-slot="button"]' });
+    await app.waitForText("Edit INV-0001");
+    await waitFor("the stored lines", async () => (await value(app, '[data-line-index="1"] [data-col="description"]')) === "Licence");
+    await typeOver(app, "#invoice-reference", "REF-7");
+    await app.clickByText("Save Changes", { exact: true });
+    await app.waitForText("Invoice updated");
+    await app.waitForText("REF-7", { within: '[data-field="Reference"]' });
+    assert.equal((await invoiceByNumber(app, "INV-0001")).reference, "REF-7");
+
+    // An edit form read shortly before the payment must show the payment afterwards.
+    await app.clickByText("Edit", { exact: true, within: '[data-slot="button"]' });
+    await app.waitForText("Edit INV-0001");
+    await app.clickByText("Back", { exact: true });
+    await app.waitForText("Total Due");
+
+    // ---- Mark Paid: No, then Yes -------------------------------------------------------
+    await app.clickByText("Mark Paid", { exact: true });
+    await app.answerQuestion(false);
+    await sleep(500);
+    assert.equal((await invoiceByNumber(app, "INV-0001")).status, "draft");
+    assert.equal(await statusShown(app), "draft");
+
+    await app.clickByText("Mark Paid", { exact: true });
+    await app.answerQuestion(true);
+    await app.waitForText("Invoice marked as paid");
+    await waitFor("the paid badge", async () => (await statusShown(app)) === "paid");
+    await app.waitForSelector('[data-field="Paid"]');
+    assert.deepEqual(await buttons(app), ["Preview", "Edit"]);
+    const paid = await invoiceByNumber(app, "INV-0001");
+    assert.equal(paid.paid_at, paid.updated_at);
+
+    await app.clickByText("Edit", { exact: true, within: '[data-slot="button"]' });
+    await app.waitForText("Edit INV-0001");
+    await waitFor("the paid status in the form", async () =>
+      (await app.executeScript('return document.querySelector("#invoice-status").textContent.trim()')) === "paid");
+    await app.clickByText("Back", { exact: true });
+    await app.waitForText("Total Due");
+
+    // ---- void through its dialog ---------------------------------------------------------
+    await seedContact(app, "c-smith", "Smith, Jones");
+    await seedInvoice(app, { id: "inv-2", number: "INV-0002", status: "sent", contactId: "c-acme", issueDate: "2001-02-03", lines: [[1, 50]] });
+    await seedInvoice(app, {
+      id: "inv-3", number: "INV-0003", status: "sent", contactId: "c-smith", issueDate: "2000-01-01",
+      poNumber: "PO\r9", reference: 'A "B"', lines: [[1, 100]],
+    });
+    await app.navigate("/invoices/inv-2");
+    await waitFor("the sent invoice", async () => (await statusShown(app)) === "sent");
+    assert.deepEqual(await buttons(app), ["Preview", "Mark Paid", "Edit", "Void"]);
+
+    await app.clickByText("Void", { exact: true, within: '[data-slot="button"]' });
+    const dialog = '[data-slot="alert-dialog-content"]';
+    await app.waitForText("Void invoice INV-0002?", { within: dialog });
+    await app.waitForText("This action cannot be undone.", { within: dialog });
+    await app.clickByText("Cancel", { exact: true, within: dialog });
+    await app.waitForNoText("Void invoice INV-0002?");
+    assert.equal((await invoiceByNumber(app, "INV-0002")).status, "sent");
+
+    await app.clickByText("Void", { exact: true, within: '[data-slot="button"]' });
+    await app.clickByText("Yes, void this invoice", { exact: true, within: dialog });
+    await app.waitForText("Invoice voided");
+    await waitFor("the void badge", async () => (await statusShown(app)) === "void");
+    assert.deepEqual(await buttons(app), ["Preview"]);
+
+    // ---- the list and its tabs -------------------------------------------------------
+    await app.clickByText("Invoices", { exact: true, within: "a" });
+    await app.waitForText("INV-0001");
+    const rows = () =>
+      app.executeScript(`return [...document.querySelectorAll("tr[data-invoice-id]")].map((tr) =>
+        [tr.cells[0].textContent, tr.querySelector('[data-col="total"]').textContent, tr.querySelector('[data-col="outstanding"]').textContent]);`);
+    // The list shows what is due after the document discount; a paid invoice owes nothing.
+    assert.deepEqual(await rows(), [["INV-0001", "R 305.90", "—"], ["INV-0003", "R 115.00", "R 115.00"]]);
+    await app.clickByText("Void", { exact: true, within: '[data-slot="tabs-trigger"]' });
+    await waitFor("the void tab", async () => JSON.stringify((await rows()).map((r) => r[0])) === '["INV-0002"]');
+    await app.clickByText("All", { exact: true, within: '[data-slot="tabs-trigger"]' });
+    await waitFor("the all tab", async () => (await rows()).length === 2);
+
+    // ---- CSV through the native save dialog ------------------------------------------------
+    const target = path.join(app.env.documents, "invoices.csv");
+    await app.clickByText("Export CSV", { exact: true });
+    await app.answerSaveDialog(null);
+    await app.waitForText("Export CSV");
+    await sleep(300);
+    assert.equal(fs.existsSync(target), false, "a cancelled export writes nothing");
+
+    await app.clickByText("Export CSV", { exact: true });
+    await app.answerSaveDialog(target);
+    await waitFor("the exported file", async () => fs.existsSync(target) && fs.statSync(target).size > 0);
+    await app.waitForText("Export CSV");
+    const first = await invoiceByNumber(app, "INV-0001");
+    const expected = [
+      "Invoice Number,Customer,Issue Date,Due Date,Status,Subtotal Excl VAT,VAT Amount,Doc Discount %,Total Incl VAT,Amount Paid,Outstanding,PO Number,Reference",
+      `INV-0001,Acme Trading,${first.issue_date},${first.due_date},paid,266.00,39.90,5.00,305.90,0.00,0.00,,REF-7`,
+      'INV-0003,"Smith, Jones",2000-01-01,2000-01-01,sent,100.00,15.00,0.00,115.00,0.00,115.00,"PO\r9","A ""B"""',
+    ].join("\r\n");
+    assert.deepEqual(fs.readFileSync(target), Buffer.from(expected, "utf8"));
+  }));
+
+test("the form proposes from the business profile; a failed save keeps the form and spends no number", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await app.goto("/");
+    await app.sql("UPDATE business_profile SET payment_terms_days = 14, default_tax_rate = 0, invoice_next_number = 41");
+    await seedContact(app, "c-acme", "Acme Trading");
+    // A number typed by hand earlier: the proposal moves past it.
+    await seedInvoice(app, { id: "inv-41", number: "INV-0041", status: "draft", contactId: "c-acme", issueDate: "2001-01-01", lines: [] });
+
+    await app.goto("/invoices/new");
+    await waitFor("the proposed number", async () => (await value(app, "#invoice-number")) === "INV-0042");
+    const expectedDue = await app.executeScript(
+      "const d = new Date(); d.setDate(d.getDate() + 14); return d.toISOString().split('T')[0];");
+    assert.equal(await value(app, "#invoice-due-date"), expectedDue);
+    assert.equal(await value(app, "#invoice-issue-date"), await app.executeScript("return new Date().toISOString().split('T')[0]"));
+    assert.equal(await value(app, '[data-line-index="0"] [data-col="tax-rate"]'), "0");
+    await app.clickByText("Add Line Item", { exact: true });
+    assert.equal(await value(app, '[data-line-index="1"] [data-col="tax-rate"]'), "15");
+
+    // No customer: the database refuses the invoice, and nothing of it is kept.
+    await typeOver(app, '[data-line-index="0"] [data-col="description"]', "Kept as typed");
+    await app.clickByText("Create Invoice", { exact: true });
+    await app.waitForText("Failed to save invoice");
+    assert.equal(await app.route(), "/invoices/new");
+    assert.equal(await value(app, '[data-line-index="0"] [data-col="description"]'), "Kept as typed");
+    assert.deepEqual(await app.sql("SELECT COUNT(*) AS n FROM invoices"), [{ n: 1 }]);
+    assert.deepEqual(await app.sql("SELECT COUNT(*) AS n FROM line_items"), [{ n: 0 }]);
+    assert.deepEqual(await app.sql("SELECT invoice_next_number AS n FROM business_profile"), [{ n: 41 }]);
+
+    // A number of one's own is kept, and the counter still advances by one.
+    await pick(app, '[data-picker="contact"]', "Acme", "Acme Trading");
+    await typeOver(app, "#invoice-number", "CUSTOM-1");
+    await app.clickByText("Create Invoice", { exact: true });
+    await app.waitForText("Invoice created");
+    await app.waitForText("CUSTOM-1", { within: '[data-field="Invoice #"]' });
+    assert.deepEqual(await app.sql("SELECT invoice_next_number AS n FROM business_profile"), [{ n: 42 }]);
+    assert.deepEqual(
+      await app.sql("SELECT li.item_description, li.tax_rate FROM line_items li JOIN invoices i ON i.id = li.invoice_id WHERE i.number = 'CUSTOM-1' ORDER BY li.sort_order"),
+      [{ item_description: "Kept as typed", tax_rate: 0 }, { item_description: "", tax_rate: 15 }],
+    );
+  }));

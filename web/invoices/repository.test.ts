@@ -1,0 +1,315 @@
+// The invoice repository against the real SQL plugin (the test host serves it).
+import { beforeEach, describe, expect, it } from "vitest";
+import { deleteAllData, executeSql, newUuid, selectRows } from "@/data";
+import { buildInvoicesCsv } from "./csv";
+import type { LineItemInput } from "./editorLines";
+import {
+  VOID_REFUSAL,
+  createInvoice,
+  getInvoiceDetail,
+  getInvoiceForEdit,
+  getNextInvoiceNumber,
+  listInvoices,
+  listInvoicesForExport,
+  markInvoicePaid,
+  toInvoiceDocument,
+  updateInvoice,
+  voidInvoice,
+} from "./repository";
+import type { InvoiceInput, InvoiceStatus } from "./types";
+
+type Row = Record<string, unknown>;
+
+function lineInput(description: string, overrides: Partial<LineItemInput> = {}): LineItemInput {
+  return {
+    product_id: null,
+    item_description: description,
+    quantity: 1,
+    unit_price: 10,
+    unit: "",
+    tax_rate: 15,
+    is_tax_inclusive: 0,
+    discount_percent: 0,
+    ...overrides,
+  };
+}
+
+// The worked example: 2 × 100 less 10 % at 15 % exclusive, and 1 × 115 at 15 % inclusive.
+const WORKED_LINES: LineItemInput[] = [
+  lineInput("Consulting", { quantity: 2, unit_price: 100, unit: "hrs", discount_percent: 10 }),
+  lineInput("Licence", { unit_price: 115, is_tax_inclusive: 1 }),
+];
+
+let contactId = "";
+let numberSeq = 0;
+
+function invoiceInput(overrides: Partial<InvoiceInput> = {}): InvoiceInput {
+  numberSeq += 1;
+  return {
+    number: `T-${numberSeq}`,
+    status: "draft",
+    issue_date: "2027-03-01",
+    due_date: "2027-03-31",
+    contact_id: contactId,
+    currency: "ZAR",
+    exchange_rate: 1,
+    discount_percent: 0,
+    discount_label: "Discount",
+    notes: "",
+    terms_and_conditions: "",
+    po_number: "",
+    reference: "",
+    ...overrides,
+  };
+}
+
+async function addContact(displayName: string): Promise<string> {
+  const id = newUuid();
+  await executeSql("INSERT INTO contacts (id, display_name, email, city, created_at, updated_at) VALUES (?, ?, ?, 'Durban', ?, ?)", [
+    id,
+    displayName,
+    `${displayName.toLowerCase().replace(/\W/g, "")}@example.com`,
+    "2020-01-01T00:00:00.000Z",
+    "2020-01-01T00:00:00.000Z",
+  ]);
+  return id;
+}
+
+const counter = async () =>
+  (await selectRows<{ n: number }>("SELECT invoice_next_number as n FROM business_profile"))[0].n;
+const invoiceRow = async (id: string) => (await selectRows<Row>("SELECT * FROM invoices WHERE id = ?", [id]))[0];
+const linesOf = (id: string) => selectRows<Row>("SELECT * FROM line_items WHERE invoice_id = ? ORDER BY sort_order", [id]);
+const countRows = async (table: "invoices" | "line_items") =>
+  (await selectRows<{ n: number }>(`SELECT COUNT(*) as n FROM ${table}`))[0].n;
+
+beforeEach(async () => {
+  await deleteAllData();
+  await executeSql(
+    "UPDATE business_profile SET invoice_prefix = 'INV-', invoice_next_number = 1, default_currency = 'ZAR', default_tax_rate = 15, payment_terms_days = 30",
+  );
+  contactId = await addContact("Acme Trading");
+});
+
+describe("getNextInvoiceNumber", () => {
+  it.each([
+    ["INV-", 1, "INV-0001"],
+    ["INV-", 42, "INV-0042"],
+    ["INV-", 9999, "INV-9999"],
+    ["INV-", 10000, "INV-10000"],
+    ["", 7, "0007"],
+  ])("prefix %j with counter %i proposes %s", async (prefix, next, expected) => {
+    await executeSql("UPDATE business_profile SET invoice_prefix = ?, invoice_next_number = ?", [prefix, next]);
+    const proposal = await getNextInvoiceNumber();
+    expect(proposal).toMatchObject({ number: expected, prefix, next });
+  });
+
+  it("carries the profile's terms, rate and currency, 0 included, and ZAR for an empty currency", async () => {
+    await executeSql("UPDATE business_profile SET payment_terms_days = 14, default_tax_rate = 0, default_currency = ''");
+    expect(await getNextInvoiceNumber()).toMatchObject({ terms: 14, tax: 0, currency: "ZAR" });
+  });
+
+  it("skips numbers already taken by hand", async () => {
+    await createInvoice(invoiceInput({ number: "INV-0001" }), [], false);
+    await createInvoice(invoiceInput({ number: "INV-0002" }), [], false);
+    const proposal = await getNextInvoiceNumber();
+    expect(proposal.number).toBe("INV-0003");
+    expect(proposal.next).toBe(1);
+    // Saving the proposal now succeeds instead of failing on the UNIQUE number.
+    await createInvoice(invoiceInput({ number: proposal.number }), [], true);
+    expect(await counter()).toBe(2);
+  });
+});
+
+describe("createInvoice", () => {
+  it("writes the row, the counter and all lines with one timestamp", async () => {
+    const lines = [...WORKED_LINES, lineInput("Third")];
+    const id = await createInvoice(invoiceInput({ number: "INV-0100" }), lines, true);
+    const row = await invoiceRow(id);
+    expect(row).toMatchObject({ number: "INV-0100", status: "draft", contact_id: contactId, paid_at: null });
+    expect(row.created_at).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
+    expect(row.updated_at).toBe(row.created_at);
+
+    const stored = await linesOf(id);
+    expect(stored.map((l) => l.sort_order)).toEqual([0, 1, 2]);
+    expect(stored.map((l) => l.item_description)).toEqual(["Consulting", "Licence", "Third"]);
+    expect(stored.map((l) => l.is_tax_inclusive)).toEqual([0, 1, 0]);
+    expect(stored.every((l) => l.created_at === row.created_at && l.quote_id === null)).toBe(true);
+    expect(new Set(stored.map((l) => l.id)).size).toBe(3);
+
+    const profile = (await selectRows<Row>("SELECT invoice_next_number, updated_at FROM business_profile"))[0];
+    expect(profile).toEqual({ invoice_next_number: 2, updated_at: row.created_at });
+  });
+
+  it("applies fallbacks only to absent values", async () => {
+    const absent = { status: null, currency: null, exchange_rate: null, discount_percent: null, discount_label: null, notes: null } as unknown as Partial<InvoiceInput>;
+    const id = await createInvoice(invoiceInput(absent), [], false);
+    expect(await invoiceRow(id)).toMatchObject({ status: "draft", currency: "ZAR", exchange_rate: 1, discount_percent: 0, discount_label: "Discount", notes: "" });
+    const given = await createInvoice(invoiceInput({ discount_label: "", discount_percent: 0, status: "sent" }), [], false);
+    expect(await invoiceRow(given)).toMatchObject({ discount_label: "", status: "sent" });
+    expect(await counter()).toBe(1);
+  });
+
+  it.each([
+    ["a failing line insert", () => invoiceInput({ number: "INV-0001" }), [lineInput("ok"), lineInput("bad", { quantity: NaN })], /NOT NULL/],
+    ["a number already used", () => invoiceInput({ number: "DUP" }), WORKED_LINES, /UNIQUE/],
+    ["no customer", () => invoiceInput({ contact_id: null }), WORKED_LINES, /NOT NULL/],
+  ])("leaves nothing behind and the counter unchanged on %s", async (_name, input, lines, error) => {
+    await createInvoice(invoiceInput({ number: "DUP" }), [], false);
+    await expect(createInvoice(input(), lines, true)).rejects.toThrow(error);
+    expect(await countRows("invoices")).toBe(1);
+    expect(await countRows("line_items")).toBe(0);
+    expect(await counter()).toBe(1);
+  });
+});
+
+describe("updateInvoice", () => {
+  it("replaces the lines and keeps paid_at and created_at", async () => {
+    const id = await createInvoice(invoiceInput(), WORKED_LINES, false);
+    await markInvoicePaid(id);
+    const before = await invoiceRow(id);
+    const oldIds = (await linesOf(id)).map((l) => l.id);
+
+    await updateInvoice(id, invoiceInput({ status: "sent", reference: "R-1" }), [lineInput("B"), lineInput("A"), lineInput("C")]);
+    const after = await invoiceRow(id);
+    expect(after).toMatchObject({ status: "sent", reference: "R-1", paid_at: before.paid_at, created_at: before.created_at });
+    expect(after.updated_at).not.toBe(before.updated_at);
+    const stored = await linesOf(id);
+    expect(stored.map((l) => [l.item_description, l.sort_order])).toEqual([["B", 0], ["A", 1], ["C", 2]]);
+    expect(stored.some((l) => oldIds.includes(l.id))).toBe(false);
+    expect(stored.every((l) => l.created_at === after.updated_at)).toBe(true);
+  });
+
+  it("loses no line when the save fails", async () => {
+    const id = await createInvoice(invoiceInput({ reference: "kept" }), WORKED_LINES, false);
+    await expect(updateInvoice(id, invoiceInput({ reference: "lost" }), [lineInput("bad", { unit_price: NaN })])).rejects.toThrow(/NOT NULL/);
+    expect((await invoiceRow(id)).reference).toBe("kept");
+    expect((await linesOf(id)).map((l) => l.item_description)).toEqual(["Consulting", "Licence"]);
+  });
+});
+
+describe("status changes", () => {
+  it("markInvoicePaid sets paid_at and updated_at to one timestamp, from any status", async () => {
+    const id = await createInvoice(invoiceInput({ status: "void" }), [], false);
+    await markInvoicePaid(id);
+    const row = await invoiceRow(id);
+    expect(row.status).toBe("paid");
+    expect(row.paid_at).toBe(row.updated_at);
+  });
+
+  it.each<[InvoiceStatus, boolean]>([
+    ["draft", true],
+    ["sent", true],
+    ["overdue", true],
+    ["paid", false],
+    ["partiallyPaid", false],
+  ])("voidInvoice of a %s invoice voids it: %s", async (status, voids) => {
+    const id = await createInvoice(invoiceInput({ status }), [], false);
+    if (voids) {
+      await voidInvoice(id);
+      expect((await invoiceRow(id)).status).toBe("void");
+    } else {
+      await expect(voidInvoice(id)).rejects.toThrow(VOID_REFUSAL);
+      expect((await invoiceRow(id)).status).toBe(status);
+    }
+  });
+
+  it("voidInvoice of an unknown id changes nothing and does not fail", async () => {
+    await expect(voidInvoice("no-such-id")).resolves.toBeUndefined();
+  });
+});
+
+describe("reads", () => {
+  it("detail and edit reads join the customer and order the lines", async () => {
+    const id = await createInvoice(invoiceInput({ number: "INV-0007", po_number: "PO-9" }), WORKED_LINES, false);
+    const detail = await getInvoiceDetail(id);
+    expect(detail.inv).toMatchObject({ number: "INV-0007", contact_name: "Acme Trading", contact_city: "Durban", contact_phone: "" });
+    expect(detail.lineItems.map((l) => l.item_description)).toEqual(["Consulting", "Licence"]);
+    const doc = toInvoiceDocument(detail.inv!);
+    expect(Object.keys(doc)).toHaveLength(21);
+    expect(doc).toMatchObject({ number: "INV-0007", po_number: "PO-9", contact_name: "Acme Trading" });
+
+    const edit = await getInvoiceForEdit(id);
+    expect(edit.inv).not.toHaveProperty("contact_name");
+    expect(edit.items).toHaveLength(2);
+
+    expect(await getInvoiceDetail("missing")).toEqual({ inv: undefined, lineItems: [] });
+  });
+
+  describe("list and export figures", () => {
+    let paidId = "";
+    let voidId = "";
+    let partId = "";
+
+    beforeEach(async () => {
+      const other = await addContact("Smith, Jones");
+      await createInvoice(invoiceInput({ number: "INV-0012", discount_percent: 5, issue_date: "2027-03-05" }), WORKED_LINES, false);
+      partId = await createInvoice(
+        invoiceInput({ number: "INV-0013", status: "partiallyPaid", issue_date: "2027-03-04", contact_id: other, reference: '12" pipe' }),
+        [lineInput("x", { quantity: 2, unit_price: 100, discount_percent: 10 })],
+        false,
+      );
+      await executeSql("INSERT INTO payments (id, invoice_id, amount, date, created_at) VALUES (?, ?, 50, '2027-03-06', ?)", [
+        newUuid(),
+        partId,
+        "2027-03-06T00:00:00.000Z",
+      ]);
+      paidId = await createInvoice(invoiceInput({ number: "INV-0014", issue_date: "2027-03-03" }), [lineInput("y", { unit_price: 100 })], false);
+      await markInvoicePaid(paidId);
+      voidId = await createInvoice(invoiceInput({ number: "INV-0015", issue_date: "2027-03-02" }), [lineInput("z")], false);
+      await voidInvoice(voidId);
+      await createInvoice(invoiceInput({ number: "INV-0016", issue_date: "2027-03-01" }), [], false);
+    });
+
+    it("applies the document discount and owes nothing once paid or void", async () => {
+      const all = await listInvoices({ status: "all", page: 1, pageSize: 25 });
+      expect(all.total).toBe(4);
+      expect(all.data.map((r) => [r.number, Number(r.total.toFixed(2)), Number(r.outstanding.toFixed(2)), r.amount_paid])).toEqual([
+        ["INV-0012", 305.9, 305.9, 0],
+        ["INV-0013", 207, 157, 50],
+        ["INV-0014", 115, 0, 0],
+        ["INV-0016", 0, 0, 0],
+      ]);
+      const voided = await listInvoices({ status: "void" });
+      expect(voided.data.map((r) => [r.number, r.outstanding])).toEqual([["INV-0015", 0]]);
+    });
+
+    it("pages, filters and searches", async () => {
+      const page2 = await listInvoices({ status: "all", page: 2, pageSize: 3 });
+      expect([page2.total, page2.data.map((r) => r.number)]).toEqual([4, ["INV-0016"]]);
+      expect((await listInvoices({ status: "all", search: "inv-001" })).total).toBe(4);
+      expect((await listInvoices({ status: "all", search: "smith" })).data.map((r) => r.number)).toEqual(["INV-0013"]);
+      expect((await listInvoices({ status: "paid", search: "" })).data.map((r) => r.number)).toEqual(["INV-0014"]);
+      // The term is bound as a value: SQL in it is only text to match.
+      expect((await listInvoices({ status: "all", search: "' OR 1=1 --" })).total).toBe(0);
+    });
+
+    it("exports the discounted figures, byte for byte as CSV", async () => {
+      const rows = await listInvoicesForExport({ status: "all" });
+      expect(rows.map((r) => r.number)).toEqual(["INV-0012", "INV-0013", "INV-0014", "INV-0016"]);
+      expect(buildInvoicesCsv(rows)).toBe(
+        [
+          "Invoice Number,Customer,Issue Date,Due Date,Status,Subtotal Excl VAT,VAT Amount,Doc Discount %,Total Incl VAT,Amount Paid,Outstanding,PO Number,Reference",
+          "INV-0012,Acme Trading,2027-03-05,2027-03-31,draft,266.00,39.90,5.00,305.90,0.00,305.90,,",
+          'INV-0013,"Smith, Jones",2027-03-04,2027-03-31,partiallyPaid,180.00,27.00,0.00,207.00,50.00,157.00,,"12"" pipe"',
+          "INV-0014,Acme Trading,2027-03-03,2027-03-31,paid,100.00,15.00,0.00,115.00,0.00,0.00,,",
+          "INV-0016,Acme Trading,2027-03-01,2027-03-31,draft,0.00,0.00,0.00,0.00,0.00,0.00,,",
+        ].join("\r\n"),
+      );
+      const voided = await listInvoicesForExport({ status: "void" });
+      expect(voided.map((r) => [r.number, r.outstanding])).toEqual([["INV-0015", 0]]);
+    });
+
+    it("computes 207 × 0.95 in the list and the export to the cent", async () => {
+      const id = await createInvoice(
+        invoiceInput({ number: "INV-0099", discount_percent: 5, issue_date: "2030-01-01" }),
+        [lineInput("x", { quantity: 2, unit_price: 100, discount_percent: 10 })],
+        false,
+      );
+      const listed = (await listInvoices({ status: "all", search: "INV-0099" })).data[0];
+      const exported = (await listInvoicesForExport({ status: "all", search: "INV-0099" }))[0];
+      expect(listed.id).toBe(id);
+      expect(listed.total.toFixed(2)).toBe("196.65");
+      expect(exported.total.toFixed(2)).toBe("196.65");
+    });
+  });
+});

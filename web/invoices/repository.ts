@@ -1,0 +1,270 @@
+// The invoice repository: every read and write of invoices and their lines.
+import {
+  executeBatch,
+  executeSql,
+  firstFreeDocumentNumber,
+  newUuid,
+  nowTimestamp,
+  selectRows,
+  type BatchStatement,
+  type SqlValue,
+} from "@/data";
+import type { PagedResult } from "@/ui";
+import type { LineItem, LineItemInput } from "./editorLines";
+import { insertLineItemsStatement } from "./lineItemsSql";
+import type {
+  Invoice,
+  InvoiceDetail,
+  InvoiceDocumentData,
+  InvoiceExportRow,
+  InvoiceForEdit,
+  InvoiceInput,
+  InvoiceListParams,
+  InvoiceListRow,
+  InvoiceWithContact,
+  NextInvoiceNumber,
+} from "./types";
+
+/** q·p·(1 − l/100), the per-line part of every line amount below. */
+const LINE_PART = "li.quantity * li.unit_price * (1 - li.discount_percent/100.0)";
+const LINE_GROSS = `CASE li.is_tax_inclusive WHEN 1 THEN ${LINE_PART} ELSE ${LINE_PART} * (1 + li.tax_rate/100.0) END`;
+const LINE_NET = `CASE li.is_tax_inclusive WHEN 1 THEN ${LINE_PART} / (1 + li.tax_rate/100.0) ELSE ${LINE_PART} END`;
+const LINE_VAT = `CASE li.is_tax_inclusive WHEN 1 THEN ${LINE_PART} * li.tax_rate / (100.0 + li.tax_rate) ELSE ${LINE_PART} * li.tax_rate / 100.0 END`;
+const DISCOUNT_FACTOR = "(1 - i.discount_percent/100.0)";
+
+function lineSum(expression: string): string {
+  return `COALESCE((SELECT SUM(${expression}) FROM line_items li WHERE li.invoice_id = i.id), 0)`;
+}
+
+const AMOUNT_PAID = "COALESCE((SELECT SUM(p.amount) FROM payments p WHERE p.invoice_id = i.id), 0) as amount_paid";
+const FROM_INVOICES = "FROM invoices i LEFT JOIN contacts c ON c.id = i.contact_id";
+
+/** Status tab and search text; "all" leaves out void invoices. Values are always bound. */
+function invoiceFilter(status: string, search?: string): { where: string; params: SqlValue[] } {
+  let where: string;
+  const params: SqlValue[] = [];
+  if (status === "all") {
+    where = "WHERE i.status != 'void'";
+  } else {
+    where = "WHERE i.status = ?";
+    params.push(status);
+  }
+  if (search) {
+    where += " AND (i.number LIKE ? OR c.display_name LIKE ?)";
+    params.push(`%${search}%`, `%${search}%`);
+  }
+  return { where, params };
+}
+
+/** A paid or void invoice owes nothing: Mark Paid writes no payment row. */
+function outstandingOf(status: string, total: number, amountPaid: number): number {
+  return status === "paid" || status === "void" ? 0 : total - amountPaid;
+}
+
+export async function listInvoices({
+  status,
+  page = 1,
+  pageSize = 50,
+  search,
+}: InvoiceListParams): Promise<PagedResult<InvoiceListRow>> {
+  const offset = (page - 1) * pageSize;
+  const { where, params } = invoiceFilter(status, search);
+  // The page's ids are chosen first, so the line and payment sums run for that page
+  // only, not for every matching invoice before the sort. The customer join is needed
+  // there only to search by name; a LEFT JOIN on the contact's key never adds or drops
+  // invoices, so the count can leave it out too.
+  const from = search ? FROM_INVOICES : "FROM invoices i";
+  // The list shows what the invoice asks for, so the document discount applies here too.
+  const rows = await selectRows<Omit<InvoiceListRow, "outstanding">>(
+    `SELECT i.id, i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, i.status, i.currency, ` +
+      `${lineSum(LINE_GROSS)} * ${DISCOUNT_FACTOR} as total, ${AMOUNT_PAID} ` +
+      `FROM (SELECT i.id, i.issue_date ${from} ${where} ORDER BY i.issue_date DESC LIMIT ? OFFSET ?) page ` +
+      `JOIN invoices i ON i.id = page.id LEFT JOIN contacts c ON c.id = i.contact_id ORDER BY page.issue_date DESC`,
+    [...params, pageSize, offset],
+  );
+  const count = await selectRows<{ total: number }>(`SELECT COUNT(*) as total ${from} ${where}`, params);
+  return {
+    data: rows.map((row) => ({ ...row, outstanding: outstandingOf(row.status, row.total, row.amount_paid) })),
+    total: count[0]?.total ?? 0,
+  };
+}
+
+const CONTACT_FIELDS = [
+  "COALESCE(c.display_name, '—') as contact_name",
+  ...["email", "phone", "address_line1", "address_line2", "city", "province", "postal_code", "country", "vat_number"].map(
+    (column) => `COALESCE(c.${column}, '') as contact_${column}`,
+  ),
+].join(", ");
+
+const LINES_OF_INVOICE = "SELECT * FROM line_items WHERE invoice_id = ? ORDER BY sort_order";
+
+export async function getInvoiceDetail(id: string): Promise<InvoiceDetail> {
+  const rows = await selectRows<InvoiceWithContact>(`SELECT i.*, ${CONTACT_FIELDS} ${FROM_INVOICES} WHERE i.id = ?`, [id]);
+  const lineItems = await selectRows<LineItem>(LINES_OF_INVOICE, [id]);
+  return { inv: rows[0], lineItems };
+}
+
+export async function getInvoiceForEdit(id: string): Promise<InvoiceForEdit> {
+  const rows = await selectRows<Invoice>("SELECT * FROM invoices WHERE id = ?", [id]);
+  const items = await selectRows<LineItem>(LINES_OF_INVOICE, [id]);
+  return { inv: rows[0], items };
+}
+
+interface NumberingRow {
+  invoice_prefix: string;
+  invoice_next_number: number;
+  payment_terms_days: number;
+  default_tax_rate: number;
+  default_currency: string | null;
+}
+
+export async function getNextInvoiceNumber(): Promise<NextInvoiceNumber> {
+  const rows = await selectRows<NumberingRow>(
+    "SELECT invoice_prefix, invoice_next_number, payment_terms_days, default_tax_rate, default_currency FROM business_profile LIMIT 1",
+  );
+  const row = rows[0];
+  if (!row) {
+    return { number: (await firstFreeDocumentNumber("invoices", "INV-", 1)).number, prefix: "INV-", next: 1, terms: 30, tax: 15, currency: "ZAR" };
+  }
+  return {
+    number: (await firstFreeDocumentNumber("invoices", row.invoice_prefix, row.invoice_next_number)).number,
+    prefix: row.invoice_prefix,
+    next: row.invoice_next_number,
+    terms: row.payment_terms_days,
+    tax: row.default_tax_rate,
+    currency: row.default_currency || "ZAR",
+  };
+}
+
+/** Invoice row, counter and lines commit together or not at all: a failed save spends
+ *  no number and leaves no invoice without its lines. */
+export async function createInvoice(data: InvoiceInput, lines: readonly LineItemInput[], incrementNumber: boolean): Promise<string> {
+  const id = newUuid();
+  const now = nowTimestamp();
+  const statements: BatchStatement[] = [
+    {
+      sql:
+        "INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, currency, exchange_rate, discount_percent, discount_label, notes, terms_and_conditions, po_number, reference, created_at, updated_at) " +
+        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+      params: [
+        id,
+        data.number,
+        data.status ?? "draft",
+        data.issue_date,
+        data.due_date,
+        data.contact_id,
+        data.currency ?? "ZAR",
+        data.exchange_rate ?? 1,
+        data.discount_percent ?? 0,
+        data.discount_label ?? "Discount",
+        data.notes ?? "",
+        data.terms_and_conditions ?? "",
+        data.po_number ?? "",
+        data.reference ?? "",
+        now,
+        now,
+      ],
+    },
+  ];
+  if (incrementNumber) {
+    statements.push({
+      sql: "UPDATE business_profile SET invoice_next_number = invoice_next_number + 1, updated_at = ?",
+      params: [now],
+    });
+  }
+  const lineInsert = insertLineItemsStatement("invoice_id", id, lines, now);
+  if (lineInsert) statements.push(lineInsert);
+  await executeBatch(statements);
+  return id;
+}
+
+/** Row update and line replacement commit together: a failed save loses no line. */
+export async function updateInvoice(id: string, data: InvoiceInput, lines: readonly LineItemInput[]): Promise<void> {
+  const now = nowTimestamp();
+  const statements: BatchStatement[] = [
+    {
+      sql:
+        "UPDATE invoices SET number = ?, status = ?, issue_date = ?, due_date = ?, contact_id = ?, currency = ?, exchange_rate = ?, discount_percent = ?, discount_label = ?, notes = ?, terms_and_conditions = ?, po_number = ?, reference = ?, updated_at = ? WHERE id = ?",
+      params: [
+        data.number,
+        data.status,
+        data.issue_date,
+        data.due_date,
+        data.contact_id,
+        data.currency,
+        data.exchange_rate,
+        data.discount_percent,
+        data.discount_label,
+        data.notes,
+        data.terms_and_conditions,
+        data.po_number,
+        data.reference,
+        now,
+        id,
+      ],
+    },
+    { sql: "DELETE FROM line_items WHERE invoice_id = ?", params: [id] },
+  ];
+  const lineInsert = insertLineItemsStatement("invoice_id", id, lines, now);
+  if (lineInsert) statements.push(lineInsert);
+  await executeBatch(statements);
+}
+
+export async function markInvoicePaid(id: string): Promise<void> {
+  const now = nowTimestamp();
+  await executeSql("UPDATE invoices SET status='paid', paid_at=?, updated_at=? WHERE id=?", [now, now, id]);
+}
+
+export const VOID_REFUSAL = "A paid or partially paid invoice cannot be voided.";
+
+export async function voidInvoice(id: string): Promise<void> {
+  const now = nowTimestamp();
+  const rows = await selectRows<{ status: string }>("SELECT status FROM invoices WHERE id = ?", [id]);
+  const status = rows[0]?.status;
+  if (status === "paid" || status === "partiallyPaid") throw new Error(VOID_REFUSAL);
+  await executeSql("UPDATE invoices SET status='void', updated_at=? WHERE id=?", [now, id]);
+}
+
+export async function listInvoicesForExport({
+  status,
+  search,
+}: Pick<InvoiceListParams, "status" | "search">): Promise<InvoiceExportRow[]> {
+  const { where, params } = invoiceFilter(status, search);
+  const rows = await selectRows<Omit<InvoiceExportRow, "outstanding">>(
+    `SELECT i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, i.status, i.currency, ` +
+      `COALESCE(i.po_number, '') as po_number, COALESCE(i.reference, '') as reference, ` +
+      `i.discount_percent as doc_discount_percent, ` +
+      `${lineSum(LINE_NET)} * ${DISCOUNT_FACTOR} as subtotal_excl_vat, ` +
+      `${lineSum(LINE_VAT)} * ${DISCOUNT_FACTOR} as vat_amount, ` +
+      `${lineSum(LINE_GROSS)} * ${DISCOUNT_FACTOR} as total, ` +
+      `${AMOUNT_PAID} ${FROM_INVOICES} ${where} ORDER BY i.issue_date DESC`,
+    params,
+  );
+  return rows.map((row) => ({ ...row, outstanding: outstandingOf(row.status, row.total, row.amount_paid) }));
+}
+
+export function toInvoiceDocument(row: InvoiceWithContact): InvoiceDocumentData {
+  return {
+    number: row.number,
+    status: row.status,
+    issue_date: row.issue_date,
+    due_date: row.due_date,
+    paid_at: row.paid_at,
+    currency: row.currency,
+    discount_percent: row.discount_percent,
+    notes: row.notes,
+    terms_and_conditions: row.terms_and_conditions,
+    po_number: row.po_number,
+    reference: row.reference,
+    contact_name: row.contact_name,
+    contact_email: row.contact_email,
+    contact_phone: row.contact_phone,
+    contact_address_line1: row.contact_address_line1,
+    contact_address_line2: row.contact_address_line2,
+    contact_city: row.contact_city,
+    contact_province: row.contact_province,
+    contact_postal_code: row.contact_postal_code,
+    contact_country: row.contact_country,
+    contact_vat_number: row.contact_vat_number,
+  };
+}

@@ -1,0 +1,135 @@
+// Records of the invoice repository, as the SQL plugin returns and takes them.
+import type { LineItem } from "./editorLines";
+
+export type InvoiceStatus = "draft" | "sent" | "partiallyPaid" | "paid" | "overdue" | "void";
+
+/** An `invoices` row. */
+export interface Invoice {
+  id: string;
+  number: string;
+  status: InvoiceStatus;
+  issue_date: string;
+  due_date: string;
+  sent_at: string | null;
+  viewed_at: string | null;
+  paid_at: string | null;
+  contact_id: string;
+  currency: string;
+  exchange_rate: number;
+  discount_percent: number;
+  discount_label: string;
+  notes: string;
+  terms_and_conditions: string;
+  po_number: string;
+  reference: string;
+  is_recurring: number;
+  recurring_frequency: string | null;
+  converted_from_quote_id: string | null;
+  created_at: string;
+  updated_at: string;
+}
+
+/** What the invoice form writes. */
+export interface InvoiceInput {
+  number: string;
+  status: InvoiceStatus;
+  issue_date: string;
+  due_date: string;
+  contact_id: string | null;
+  currency: string;
+  exchange_rate: number;
+  discount_percent: number;
+  discount_label: string;
+  notes: string;
+  terms_and_conditions: string;
+  po_number: string;
+  reference: string;
+}
+
+export interface InvoiceListRow {
+  id: string;
+  number: string;
+  display_name: string;
+  issue_date: string;
+  due_date: string;
+  status: InvoiceStatus;
+  currency: string;
+  /** Sum of the line gross amounts after the document discount. */
+  total: number;
+  amount_paid: number;
+  /** `total` minus `amount_paid`; 0 once the invoice is paid or void. */
+  outstanding: number;
+}
+
+/** The customer's fields joined to a document row by the detail reads. */
+export interface DocumentContactFields {
+  contact_name: string;
+  contact_email: string;
+  contact_phone: string;
+  contact_address_line1: string;
+  contact_address_line2: string;
+  contact_city: string;
+  contact_province: string;
+  contact_postal_code: string;
+  contact_country: string;
+  contact_vat_number: string;
+}
+
+export type InvoiceWithContact = Invoice & DocumentContactFields;
+
+export interface InvoiceDetail {
+  inv: InvoiceWithContact | undefined;
+  lineItems: LineItem[];
+}
+
+export interface InvoiceForEdit {
+  inv: Invoice | undefined;
+  items: LineItem[];
+}
+
+export interface NextInvoiceNumber {
+  number: string;
+  prefix: string;
+  next: number;
+  terms: number;
+  tax: number;
+  currency: string;
+}
+
+export interface InvoiceExportRow {
+  number: string;
+  display_name: string;
+  issue_date: string;
+  due_date: string;
+  status: string;
+  currency: string;
+  po_number: string;
+  reference: string;
+  doc_discount_percent: number;
+  subtotal_excl_vat: number;
+  vat_amount: number;
+  total: number;
+  amount_paid: number;
+  outstanding: number;
+}
+
+export interface InvoiceDocumentData extends DocumentContactFields {
+  number: string;
+  status: string;
+  issue_date: string;
+  due_date: string;
+  paid_at: string | null;
+  currency: string;
+  discount_percent: number;
+  notes: string;
+  terms_and_conditions: string;
+  po_number: string;
+  reference: string;
+}
+
+export interface InvoiceListParams {
+  status: "all" | InvoiceStatus;
+  page?: number;
+  pageSize?: number;
+  search?: string;
+}
