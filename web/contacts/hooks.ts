@@ -1,0 +1,53 @@
+// The contact cache keys live here: pages read and write contacts only through these hooks.
+import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { createContact, getContact, listContacts, updateContact } from "./repository";
+import type { ContactInput, ContactRole } from "./types";
+
+export const contactKeys = {
+  /** Prefix of every cached list page, of every role, page, size and search. */
+  lists: ["contacts"] as const,
+  list: (role: ContactRole, page: number, pageSize: number, search: string | undefined) =>
+    ["contacts", role, page, pageSize, search] as const,
+  detail: (id: string) => ["contact", id] as const,
+  /** The invoice and quote pickers' lists, read elsewhere, invalidated by contact writes. */
+  options: ["contact-options"] as const,
+};
+
+export function useContacts(role: ContactRole, page: number, pageSize: number, search?: string) {
+  return useQuery({
+    queryKey: contactKeys.list(role, page, pageSize, search),
+    queryFn: () => listContacts({ role, page, pageSize, search }),
+  });
+}
+
+export function useContact(id: string | undefined) {
+  return useQuery({
+    queryKey: contactKeys.detail(id ?? ""),
+    queryFn: () => getContact(id!),
+    enabled: !!id,
+  });
+}
+
+// Invalidation is fired, not awaited: the save resolves once its SQL has returned.
+export function useCreateContact() {
+  const queryClient = useQueryClient();
+  return useMutation({
+    mutationFn: (input: ContactInput) => createContact(input),
+    onSuccess: () => {
+      void queryClient.invalidateQueries({ queryKey: contactKeys.lists });
+      void queryClient.invalidateQueries({ queryKey: contactKeys.options });
+    },
+  });
+}
+
+export function useUpdateContact() {
+  const queryClient = useQueryClient();
+  return useMutation({
+    mutationFn: ({ id, data }: { id: string; data: ContactInput }) => updateContact(id, data),
+    onSuccess: (_result, { id }) => {
+      void queryClient.invalidateQueries({ queryKey: contactKeys.lists });
+      void queryClient.invalidateQueries({ queryKey: contactKeys.options });
+      void queryClient.invalidateQueries({ queryKey: contactKeys.detail(id) });
+    },
+  });
+}

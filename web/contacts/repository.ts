@@ -1,0 +1,117 @@
+// The only code that reads and writes whole contact rows. Every value is a bound parameter.
+import { executeSql, fieldValues, newUuid, nowTimestamp, selectPage, selectRows, containsPattern } from "@/data";
+import type { PagedResult } from "@/ui";
+import { CONTACT_INPUT_FIELDS, type Contact, type ContactInput, type ContactListQuery } from "./types";
+
+const CREATE_FALLBACKS = {
+  display_name: "",
+  company_name: "",
+  first_name: "",
+  last_name: "",
+  role: "client",
+  email: "",
+  phone: "",
+  mobile: "",
+  website: "",
+  vat_number: "",
+  reference_code: "",
+  address_line1: "",
+  address_line2: "",
+  city: "",
+  province: "",
+  postal_code: "",
+  country: "South Africa",
+  shipping_address_line1: "",
+  shipping_address_line2: "",
+  shipping_city: "",
+  shipping_province: "",
+  shipping_postal_code: "",
+  shipping_country: "",
+  shipping_same_as_billing: 1,
+  currency: "ZAR",
+  payment_terms_days: 30,
+  notes: "",
+  tags: "",
+} as const;
+
+const FLAGS = ["shipping_same_as_billing"] as const;
+
+export async function listContacts({
+  role,
+  page = 1,
+  pageSize = 50,
+  search,
+}: ContactListQuery): Promise<PagedResult<Contact>> {
+  return selectPage<Contact>({
+    columns: "*",
+    from: "contacts",
+    conditions: [
+      { sql: "is_archived = 0" },
+      role !== "both" && { sql: "role = ? OR role = 'both'", params: [role] },
+      !!search && {
+        sql: "display_name LIKE ? OR company_name LIKE ? OR email LIKE ?",
+        params: Array(3).fill(containsPattern(search)),
+      },
+    ],
+    orderBy: "display_name COLLATE NOCASE ASC",
+    page,
+    pageSize,
+  });
+}
+
+export async function getContact(id: string): Promise<Contact | null> {
+  const rows = await selectRows<Contact>("SELECT * FROM contacts WHERE id = ?", [id]);
+  return rows[0] ?? null;
+}
+
+/** Inserts a new contact and returns its id; absent or null fields take their fallback. */
+export async function createContact(input: ContactInput): Promise<string> {
+  const id = newUuid();
+  const now = nowTimestamp();
+  await executeSql(
+    `INSERT INTO contacts (
+      id,
+      display_name, company_name, first_name, last_name,
+      role,
+      email, phone, mobile, website, vat_number, reference_code,
+      address_line1, address_line2, city, province, postal_code,
+      country,
+      shipping_address_line1, shipping_address_line2, shipping_city, shipping_province, shipping_postal_code, shipping_country,
+      shipping_same_as_billing,
+      currency,
+      payment_terms_days,
+      notes, tags,
+      is_archived,
+      created_at, updated_at
+    ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
+    [
+      id,
+      ...fieldValues(input, CONTACT_INPUT_FIELDS, { fallbacks: CREATE_FALLBACKS, flags: FLAGS }),
+      0,
+      now,
+      now,
+    ],
+  );
+  return id;
+}
+
+/** Overwrites the 28 fields; a missing one is bound as NULL, which the database refuses. */
+export async function updateContact(id: string, data: ContactInput): Promise<void> {
+  await executeSql(
+    `UPDATE contacts SET
+      display_name = ?, company_name = ?, first_name = ?, last_name = ?,
+      role = ?,
+      email = ?, phone = ?, mobile = ?, website = ?, vat_number = ?, reference_code = ?,
+      address_line1 = ?, address_line2 = ?, city = ?, province = ?, postal_code = ?,
+      country = ?,
+      shipping_address_line1 = ?, shipping_address_line2 = ?, shipping_city = ?,
+      shipping_province = ?, shipping_postal_code = ?, shipping_country = ?,
+      shipping_same_as_billing = ?,
+      currency = ?,
+      payment_terms_days = ?,
+      notes = ?, tags = ?,
+      updated_at = ?
+    WHERE id = ?`,
+    [...fieldValues(data, CONTACT_INPUT_FIELDS, { flags: FLAGS }), nowTimestamp(), id],
+  );
+}

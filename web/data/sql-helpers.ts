@@ -1,0 +1,94 @@
+// Small pieces every repository needs (row keys and timestamps are in ids.ts): flags,
+// value lists in column order, and the paged read (one page plus the count under the same filter).
+import type { PagedResult } from "@/ui";
+import { selectRows, type SqlValue } from "./database";
+
+/**
+ * A flag as the database must receive it. A boolean bound as-is is stored as the text
+ * "true"/"false", which no `= 1` test matches; absent stays null so NOT NULL still guards it.
+ */
+export function toFlag(value: unknown): 0 | 1 | null {
+  if (value === null || value === undefined) return null;
+  if (typeof value === "number") return Number.isNaN(value) ? null : value !== 0 ? 1 : 0;
+  if (typeof value === "string") return value === "1" || value === "true" ? 1 : 0;
+  return value ? 1 : 0;
+}
+
+export interface FieldValueOptions<F extends string> {
+  /** Used where the record's field is absent or null (an empty text is kept as given). */
+  fallbacks?: Partial<Record<F, SqlValue>>;
+  /** Fields sent as 1 or 0. */
+  flags?: readonly F[];
+}
+
+/**
+ * The record's values in the order of `fields`, ready to bind. Fields of the record that
+ * are not listed are ignored; an absent field without fallback is bound as NULL.
+ */
+export function fieldValues<F extends string>(
+  record: Partial<Record<F, unknown>>,
+  fields: readonly F[],
+  options: FieldValueOptions<F> = {},
+): SqlValue[] {
+  const fallbacks: Partial<Record<F, SqlValue>> = options.fallbacks ?? {};
+  const flags: readonly F[] = options.flags ?? [];
+  return fields.map((field) => {
+    let value = record[field] as SqlValue;
+    if ((value === null || value === undefined) && field in fallbacks) value = fallbacks[field];
+    if (flags.includes(field)) return toFlag(value);
+    return value ?? null;
+  });
+}
+
+/** One condition of a WHERE clause with the values of its `?` placeholders. */
+export interface SqlCondition {
+  sql: string;
+  params?: SqlValue[];
+}
+
+/** Joins the given conditions with AND; falsy entries are conditions that do not apply. */
+export function whereClause(conditions: (SqlCondition | false | null | undefined)[]): {
+  sql: string;
+  params: SqlValue[];
+} {
+  const applied = conditions.filter((c): c is SqlCondition => Boolean(c));
+  if (applied.length === 0) return { sql: "", params: [] };
+  return {
+    sql: " WHERE " + applied.map((c) => (applied.length > 1 ? `(${c.sql})` : c.sql)).join(" AND "),
+    params: applied.flatMap((c) => c.params ?? []),
+  };
+}
+
+/** The LIKE pattern for "contains": the text is bound as a value, never written into SQL. */
+export function containsPattern(search: string): string {
+  return `%${search}%`;
+}
+
+export interface PageQuery {
+  /** The selected columns, e.g. "*" or "i.*, c.display_name AS contact_name". */
+  columns: string;
+  /** The FROM clause without the keyword, e.g. "contacts" or "invoices i LEFT JOIN contacts c ON ...". */
+  from: string;
+  conditions: (SqlCondition | false | null | undefined)[];
+  orderBy: string;
+  page: number;
+  pageSize: number;
+}
+
+/**
+ * Reads one page (LIMIT/OFFSET) and then, as a separate call, the count of all rows
+ * matching the same conditions with the same values.
+ */
+export async function selectPage<T>(query: PageQuery): Promise<PagedResult<T>> {
+  const where = whereClause(query.conditions);
+  const offset = (query.page - 1) * query.pageSize;
+  const data = await selectRows<T>(
+    `SELECT ${query.columns} FROM ${query.from}${where.sql} ORDER BY ${query.orderBy} LIMIT ? OFFSET ?`,
+    [...where.params, query.pageSize, offset],
+  );
+  const count = await selectRows<{ total: number }>(
+    `SELECT COUNT(*) AS total FROM ${query.from}${where.sql}`,
+    where.params,
+  );
+  return { data, total: count[0]?.total ?? 0 };
+}
