@@ -1,0 +1,162 @@
+// Quotes on the real window: a quote with the worked-example lines, its list total,
+// and its conversion into an invoice through the native Yes/No box (No changes
+// nothing, Yes converts once); a quote without customer fails to convert.
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import { Key } from "selenium-webdriver";
+
+import { sleep, withApp } from "./lib/index.mjs";
+
+const TIMEOUT = { timeout: 240000 };
+const STAMP = "2026-01-01T00:00:00.000Z";
+const POPOVER = '[data-slot="popover-content"]';
+
+async function typeOver(app, selector, value) {
+  const element = await app.waitForSelector(selector);
+  await element.click();
+  await element.sendKeys(Key.chord(Key.CONTROL, "a"));
+  await element.sendKeys(String(value));
+}
+
+async function pick(app, triggerSelector, search, optionText) {
+  await (await app.waitForSelector(triggerSelector)).click();
+  const input = await app.waitForSelector(`${POPOVER} [data-slot="command-input"]`);
+  await input.sendKeys(search);
+  await app.clickByText(optionText, { within: `${POPOVER} [data-slot="command-item"]`, exact: true });
+  await app.waitForNoText(optionText, { within: POPOVER });
+}
+
+async function waitFor(what, probe, timeout = 10000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`${what} within ${timeout} ms`);
+    await sleep(50);
+  }
+}
+
+function totalsBox(app, selector) {
+  return app.executeScript(
+    `return [...document.querySelectorAll(arguments[0] + " [data-total]")].map((row) =>
+       [row.firstElementChild.textContent.replace(/\\s+/g, " ").trim(), row.lastElementChild.textContent.trim()]);`,
+    selector,
+  );
+}
+
+const value = (app, selector) => app.executeScript("return document.querySelector(arguments[0])?.value ?? null", selector);
+const statusShown = (app) => app.executeScript('return document.querySelector("[data-status]")?.dataset.status ?? null');
+const buttons = (app) =>
+  app.executeScript(`return [...document.querySelectorAll('[data-slot="button"]')].map((b) => b.textContent.trim())
+    .filter((t) => ["Convert to Invoice", "Preview", "Edit"].includes(t));`);
+const counts = async (app) =>
+  (await app.sql("SELECT (SELECT COUNT(*) FROM invoices) AS invoices, (SELECT invoice_next_number FROM business_profile) AS counter"))[0];
+
+const WORKED_TOTALS = (totalLabel) => [
+  ["Subtotal (excl. VAT)", "R 280.00"],
+  ["Discount (5%)", "\u2212R 14.00"],
+  ["Taxable Amount", "R 266.00"],
+  ["VAT", "R 39.90"],
+  [totalLabel, "R 305.90"],
+];
+
+test("a quote is created and converted into an invoice through the native confirm", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await app.goto("/");
+    await app.sql("INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES ('c-acme', 'Acme Trading', 'client', ?, ?)", [STAMP, STAMP]);
+    await app.sql(
+      "INSERT INTO products (id, name, unit_price, tax_rate, is_tax_inclusive, created_at, updated_at) VALUES ('p-lic', 'Licence', 115, 15, 1, ?, ?)",
+      [STAMP, STAMP],
+    );
+
+    // ---- create with the worked example ------------------------------------------------
+    await app.goto("/quotes/new");
+    await waitFor("the proposed number", async () => (await value(app, "#quote-number")) === "QUO-0001");
+    await app.waitForSelector('[data-line-index="0"]');
+    await pick(app, '[data-picker="contact"]', "Acme", "Acme Trading");
+    const line0 = '[data-line-index="0"]';
+    await typeOver(app, `${line0} [data-col="description"]`, "Consulting");
+    await typeOver(app, `${line0} [data-col="quantity"]`, "2");
+    await typeOver(app, `${line0} [data-col="unit-price"]`, "100");
+    await typeOver(app, `${line0} [data-col="discount"]`, "10");
+    await app.clickByText("Add Line Item", { exact: true });
+    await pick(app, '[data-line-index="1"] [data-picker="product"]', "Lic", "Licence");
+    await typeOver(app, '[data-col="doc-discount"]', "5");
+    assert.deepEqual(await totalsBox(app, '[data-totals="document"]'), WORKED_TOTALS("Total"));
+
+    await app.clickByText("Create Quote", { exact: true });
+    await app.waitForText("Quote created");
+    const [quote] = await app.sql("SELECT * FROM quotes WHERE number = 'QUO-0001'");
+    assert.ok(quote, "the quote was stored");
+    assert.equal(quote.contact_id, "c-acme");
+    await waitFor("the detail page", async () => (await app.route()) === `/quotes/${quote.id}`);
+    await app.waitForSelector("[data-status]");
+    assert.deepEqual(await totalsBox(app, '[data-totals="document"]'), WORKED_TOTALS("Total"));
+    assert.deepEqual(await buttons(app), ["Convert to Invoice", "Preview", "Edit"]);
+
+    // The list shows what the quote asks for, as the detail page does.
+    await app.clickByText("Quotes", { exact: true, within: "a" });
+    await app.waitForText("QUO-0001", { within: "tbody" });
+    assert.equal(
+      await app.executeScript(`return document.querySelector('[data-quote-id="${quote.id}"] [data-col="total"]').textContent.trim()`),
+      "R 305.90",
+    );
+
+    // An edit form read before the conversion must show its outcome afterwards.
+    await app.clickByText("QUO-0001", { within: "tbody" });
+    await app.waitForSelector("[data-status]");
+    await app.clickByText("Edit", { exact: true, within: '[data-slot="button"]' });
+    await app.waitForText("Edit QUO-0001");
+    await app.clickByText("Back", { exact: true });
+    await app.waitForSelector("[data-status]");
+
+    // ---- convert: No, then Yes --------------------------------------------------------
+    const before = await counts(app);
+    await app.clickByText("Convert to Invoice", { exact: true });
+    await app.answerQuestion(false);
+    await sleep(500);
+    assert.deepEqual(await counts(app), before);
+    assert.equal((await app.sql("SELECT status FROM quotes WHERE id = ?", [quote.id]))[0].status, "draft");
+    assert.equal(await statusShown(app), "draft");
+
+    await app.clickByText("Convert to Invoice", { exact: true });
+    await app.answerQuestion(true);
+    await app.waitForText("Invoice created from quote");
+    const [invoice] = await app.sql("SELECT * FROM invoices WHERE converted_from_quote_id = ?", [quote.id]);
+    assert.ok(invoice, "the invoice was stored");
+    assert.equal(invoice.number, "INV-0001");
+    assert.equal(invoice.status, "draft");
+    await waitFor("the invoice page", async () => (await app.route()) === `/invoices/${invoice.id}`);
+    await app.waitForText("Total Due");
+    assert.deepEqual(await totalsBox(app, '[data-totals="document"]'), WORKED_TOTALS("Total Due"));
+    assert.deepEqual(await counts(app), { invoices: 1, counter: 2 });
+    const [converted] = await app.sql("SELECT status, converted_to_invoice_id FROM quotes WHERE id = ?", [quote.id]);
+    assert.deepEqual(converted, { status: "invoiced", converted_to_invoice_id: invoice.id });
+
+    // ---- the quote no longer offers conversion; its edit form knows it ---------------
+    await app.navigate(`/quotes/${quote.id}`);
+    await waitFor("the invoiced badge", async () => (await statusShown(app)) === "invoiced");
+    assert.deepEqual(await buttons(app), ["Preview", "Edit"]);
+    await app.clickByText("Edit", { exact: true, within: '[data-slot="button"]' });
+    await app.waitForText("Edit QUO-0001");
+    await waitFor("the invoiced status in the form", async () =>
+      (await app.executeScript('return document.querySelector("#quote-status").textContent.trim()')) === "invoiced");
+  }));
+
+test("a quote without customer fails to convert and stays as it was", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await app.goto("/");
+    await app.sql(
+      "INSERT INTO quotes (id, number, status, issue_date, expiry_date, created_at, updated_at) VALUES ('q-1', 'QUO-0042', 'accepted', '2026-01-01', '2026-01-31', ?, ?)",
+      [STAMP, STAMP],
+    );
+    await app.goto("/quotes/q-1");
+    await app.waitForSelector("[data-status]");
+    assert.deepEqual(await buttons(app), ["Convert to Invoice", "Preview", "Edit"]);
+    await app.clickByText("Convert to Invoice", { exact: true });
+    await app.answerQuestion(true);
+    await app.waitForText("Failed to convert quote");
+    assert.equal(await app.route(), "/quotes/q-1");
+    assert.deepEqual(await counts(app), { invoices: 0, counter: 1 });
+    assert.equal((await app.sql("SELECT status FROM quotes WHERE id = 'q-1'"))[0].status, "accepted");
+  }));
