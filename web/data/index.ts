@@ -1,3 +1,10 @@
 // The data layer's public face: pages and repositories import from "@/data".
 export * from "./native";
 export * from "./database";
+export * from "./ids";
+export * from "./document-numbers";
+export * from "./sql-helpers";
+export * from "./settings";
+export * from "./money";
+export * from "./colors";
+export * from "./appearance";

@@ -1,7 +1,6 @@
 import { useState } from "react";
 import { Link, useNavigate, useParams } from "react-router";
 import { ArrowLeftIcon, CheckCircleIcon, EyeIcon, PenIcon, Trash2Icon } from "lucide-react";
-import { formatMoney } from "@/data";
 import {
   AlertDialog,
   AlertDialogAction,
@@ -16,17 +15,13 @@ import {
   toast,
 } from "@/ui";
 import { DetailField } from "./DetailField";
+import { DocumentLinesTable, DocumentNotes } from "./DocumentLines";
 import { DocumentTotalsBox } from "./DocumentTotalsBox";
 import { formatOptionalDate } from "./dates";
-import { computeDocumentTotals, lineGrossAmount } from "./documentTotals";
+import { computeDocumentTotals } from "./documentTotals";
 import { toDisplayLines } from "./editorLines";
 import { useInvoiceDetail, useMarkInvoicePaid, useVoidInvoice } from "./hooks";
 import { invoiceStatusBadge, invoiceStatusDetailLabel } from "./status";
-
-/** 12.5 gives 12.5%; nothing above 0 gives a dash. */
-function percentText(value: number): string {
-  return value > 0 ? `${value}%` : "—";
-}
 
 export function InvoiceDetailPage() {
   const { id = "" } = useParams();
@@ -46,7 +41,6 @@ export function InvoiceDetailPage() {
 
   const lines = toDisplayLines(data.lineItems);
   const totals = computeDocumentTotals(lines, inv.discount_percent);
-  const money = (amount: number) => formatMoney(amount, inv.currency);
   const isVoid = inv.status === "void";
 
   const onMarkPaid = async () => {
@@ -127,52 +121,11 @@ export function InvoiceDetailPage() {
       </div>
 
       <div className="min-h-0 flex-1 overflow-auto">
-        <table className="w-full border-collapse text-sm">
-          <thead className="sticky top-0 z-10 bg-muted">
-            <tr className="text-[10px] font-semibold uppercase tracking-wider text-muted-foreground">
-              <th className="px-4 py-2 text-left font-semibold">Description</th>
-              <th className="px-4 py-2 text-right font-semibold">Qty</th>
-              <th className="px-4 py-2 text-right font-semibold">Unit Price</th>
-              <th className="px-4 py-2 text-right font-semibold">Amount</th>
-              <th className="px-4 py-2 text-right font-semibold">Disc%</th>
-              <th className="px-4 py-2 text-right font-semibold">Tax%</th>
-              <th className="px-4 py-2 text-right font-semibold">Total</th>
-            </tr>
-          </thead>
-          <tbody>
-            {lines.map((line) => (
-              <tr key={line._key} data-line-id={line._key} className="border-b even:bg-muted/30">
-                <td className="px-4 py-2">{line.item_description}</td>
-                <td className="px-4 py-2 text-right tabular-nums">
-                  {line.quantity}
-                  {line.unit ? ` ${line.unit}` : ""}
-                </td>
-                <td className="px-4 py-2 text-right tabular-nums">{money(line.unit_price)}</td>
-                <td className="px-4 py-2 text-right tabular-nums">{money(line.quantity * line.unit_price)}</td>
-                <td className="px-4 py-2 text-right tabular-nums">{percentText(line.discount_percent)}</td>
-                <td className="px-4 py-2 text-right tabular-nums">{percentText(line.tax_rate)}</td>
-                <td className="px-4 py-2 text-right font-medium tabular-nums">{money(lineGrossAmount(line))}</td>
-              </tr>
-            ))}
-          </tbody>
-        </table>
+        <DocumentLinesTable lines={lines} currency={inv.currency} />
       </div>
 
       <div className="flex shrink-0 gap-6 border-t px-4 py-3">
-        <div className="flex min-w-0 flex-1 gap-6">
-          {inv.notes && (
-            <div className="min-w-0 flex-1">
-              <div className="text-[10px] font-medium uppercase tracking-wide text-muted-foreground">Notes</div>
-              <p className="whitespace-pre-wrap text-sm">{inv.notes}</p>
-            </div>
-          )}
-          {inv.terms_and_conditions && (
-            <div className="min-w-0 flex-1">
-              <div className="text-[10px] font-medium uppercase tracking-wide text-muted-foreground">Terms</div>
-              <p className="whitespace-pre-wrap text-sm">{inv.terms_and_conditions}</p>
-            </div>
-          )}
-        </div>
+        <DocumentNotes notes={inv.notes} terms={inv.terms_and_conditions} />
         <DocumentTotalsBox totals={totals} discountPercent={inv.discount_percent} currency={inv.currency} totalLabel="Total Due" />
       </div>
 

@@ -16,3 +16,4 @@ export * from "./status";
 export * from "./repository";
 export * from "./hooks";
 export * from "./csv";
+export { DocumentLinesTable, DocumentNotes } from "./DocumentLines";

@@ -1,0 +1,130 @@
+// @vitest-environment jsdom
+// The quote pages on the real SQL plugin: which statuses offer conversion, the
+// conversion through the page's confirm, and the form's first line.
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { MemoryRouter, Route, Routes, useLocation } from "react-router";
+import { deleteAllData, executeSql, newUuid, selectRows } from "@/data";
+import { createQuote } from "./repository";
+import { QuoteDetailPage } from "./QuoteDetailPage";
+import { QuoteFormPage } from "./QuoteFormPage";
+import type { QuoteInput, QuoteStatus } from "./types";
+
+let contactId = "";
+
+const input = (overrides: Partial<QuoteInput> = {}): QuoteInput => ({
+  number: "Q-1",
+  status: "draft",
+  issue_date: "2027-03-01",
+  expiry_date: "2027-03-31",
+  contact_id: contactId,
+  currency: "ZAR",
+  exchange_rate: 1,
+  discount_percent: 0,
+  discount_label: "Discount",
+  notes: "",
+  terms_and_conditions: "",
+  reference: "",
+  ...overrides,
+});
+
+function Where() {
+  return <div data-testid="where">{useLocation().pathname}</div>;
+}
+
+function renderAt(path: string) {
+  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  return render(
+    <QueryClientProvider client={client}>
+      <MemoryRouter initialEntries={[path]}>
+        <Routes>
+          <Route path="/quotes/new" element={<QuoteFormPage />} />
+          <Route path="/quotes/:id/edit" element={<QuoteFormPage />} />
+          <Route path="/quotes/:id" element={<QuoteDetailPage />} />
+          <Route path="*" element={<Where />} />
+        </Routes>
+      </MemoryRouter>
+    </QueryClientProvider>,
+  );
+}
+
+const convertButton = () => screen.queryByText("Convert to Invoice")?.closest("button") ?? null;
+const invoiceCount = async () => (await selectRows<{ n: number }>("SELECT COUNT(*) as n FROM invoices"))[0].n;
+
+beforeEach(async () => {
+  await deleteAllData();
+  contactId = newUuid();
+  await executeSql("INSERT INTO contacts (id, display_name, created_at, updated_at) VALUES (?, 'Acme', ?, ?)", [
+    contactId,
+    "2020-01-01T00:00:00.000Z",
+    "2020-01-01T00:00:00.000Z",
+  ]);
+});
+
+afterEach(() => {
+  cleanup();
+  vi.unstubAllGlobals();
+});
+
+describe("QuoteDetailPage", () => {
+  it.each<[QuoteStatus, boolean]>([
+    ["draft", true],
+    ["sent", true],
+    ["accepted", true],
+    ["expired", true],
+    ["declined", false],
+    ["invoiced", false],
+  ])("a %s quote offers conversion: %s", async (status, offered) => {
+    const id = await createQuote(input({ status }), [], false);
+    renderAt(`/quotes/${id}`);
+    await screen.findByText("Edit");
+    expect(convertButton() !== null).toBe(offered);
+  });
+
+  it("converts only after yes, once, with the button disabled meanwhile", async () => {
+    let answer: (yes: boolean) => void = () => {};
+    const confirm = vi.fn(() => new Promise<boolean>((resolve) => (answer = resolve)));
+    vi.stubGlobal("confirm", confirm);
+    const id = await createQuote(input(), [], false);
+    renderAt(`/quotes/${id}`);
+    await screen.findByText("Convert to Invoice");
+
+    fireEvent.click(convertButton()!);
+    expect(confirm).toHaveBeenCalledWith("Convert this quote to an invoice?");
+    answer(false);
+    await waitFor(() => expect(convertButton()!.disabled).toBe(false));
+    expect(await invoiceCount()).toBe(0);
+
+    fireEvent.click(convertButton()!);
+    await waitFor(() => expect(convertButton()!.disabled).toBe(true));
+    fireEvent.click(convertButton()!);
+    answer(true);
+    const where = await screen.findByTestId("where");
+    const [invoice] = await selectRows<{ id: string }>("SELECT id FROM invoices");
+    expect(where.textContent).toBe(`/invoices/${invoice.id}`);
+    expect(confirm).toHaveBeenCalledTimes(2);
+    expect(await invoiceCount()).toBe(1);
+  });
+});
+
+describe("QuoteFormPage", () => {
+  const lineRates = () =>
+    [...document.querySelectorAll<HTMLInputElement>('[data-line-index] [data-col="tax-rate"]')].map((i) => i.value);
+
+  it("proposes the number and one blank line at the business default rate", async () => {
+    await executeSql("UPDATE business_profile SET default_tax_rate = 0, quote_next_number = 12");
+    renderAt("/quotes/new");
+    await waitFor(() => expect((document.querySelector("#quote-number") as HTMLInputElement).value).toBe("QUO-0012"));
+    expect(lineRates()).toEqual(["0"]);
+  });
+
+  it("gives an edited quote without lines one blank line at 15 %", async () => {
+    await executeSql("UPDATE business_profile SET default_tax_rate = 0");
+    const id = await createQuote(input({ number: "Q-EMPTY", status: "accepted" }), [], false);
+    renderAt(`/quotes/${id}/edit`);
+    await screen.findByText("Edit Q-EMPTY");
+    await waitFor(() => expect(lineRates()).toEqual(["15"]));
+    expect(document.querySelector("#quote-status")?.textContent).toBe("accepted");
+  });
+});

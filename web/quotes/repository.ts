@@ -1,0 +1,278 @@
+// Quote reads and writes, and the conversion of a quote into a draft invoice.
+// Every multi-statement write goes as one batch, so it takes effect whole or not at all.
+import {
+  containsPattern,
+  executeBatch,
+  firstFreeDocumentNumber,
+  newUuid,
+  nowTimestamp,
+  selectPage,
+  selectRows,
+  type BatchStatement,
+} from "@/data";
+import { addDays, insertLineItemsStatement, toIsoDate, type LineItem, type LineItemInput } from "@/invoices";
+import type { PagedResult } from "@/ui";
+import type {
+  NextQuoteNumber,
+  Quote,
+  QuoteDetail,
+  QuoteDocumentData,
+  QuoteForEdit,
+  QuoteInput,
+  QuoteListParams,
+  QuoteListRow,
+  QuoteWithContact,
+} from "./types";
+
+export const QUOTE_ALREADY_INVOICED = "Quote has already been converted to an invoice";
+export const BUSINESS_PROFILE_NOT_FOUND = "Business profile not found";
+export const QUOTE_NOT_FOUND = "Quote not found";
+
+// A line's gross amount; times the document discount factor this is what the quote
+// asks for, the same figure the detail page and the documents show.
+const QUOTE_TOTAL_SQL = `COALESCE((SELECT SUM(CASE li.is_tax_inclusive WHEN 1
+      THEN li.quantity * li.unit_price * (1 - li.discount_percent/100.0)
+      ELSE li.quantity * li.unit_price * (1 - li.discount_percent/100.0) * (1 + li.tax_rate/100.0) END)
+    FROM line_items li WHERE li.quote_id = q.id), 0) * (1 - q.discount_percent/100.0) as total`;
+
+export async function listQuotes({
+  status,
+  page = 1,
+  pageSize = 50,
+  search,
+}: QuoteListParams): Promise<PagedResult<QuoteListRow>> {
+  return selectPage<QuoteListRow>({
+    columns: `q.id, q.number, COALESCE(c.display_name, '—') as display_name, q.issue_date, q.expiry_date,
+       q.status, q.currency, ${QUOTE_TOTAL_SQL}`,
+    from: "quotes q LEFT JOIN contacts c ON c.id = q.contact_id",
+    conditions: [
+      status !== "all" && { sql: "q.status = ?", params: [status] },
+      !!search && {
+        sql: "q.number LIKE ? OR c.display_name LIKE ?",
+        params: [containsPattern(search), containsPattern(search)],
+      },
+    ],
+    orderBy: "q.issue_date DESC",
+    page,
+    pageSize,
+  });
+}
+
+const LINES_OF_QUOTE_SQL = "SELECT * FROM line_items WHERE quote_id = ? ORDER BY sort_order";
+
+export async function getQuoteDetail(id: string): Promise<QuoteDetail> {
+  const rows = await selectRows<QuoteWithContact>(
+    `SELECT q.*,
+       COALESCE(c.display_name, '—') as contact_name,
+       COALESCE(c.email, '') as contact_email,
+       COALESCE(c.phone, '') as contact_phone,
+       COALESCE(c.address_line1, '') as contact_address_line1,
+       COALESCE(c.address_line2, '') as contact_address_line2,
+       COALESCE(c.city, '') as contact_city,
+       COALESCE(c.province, '') as contact_province,
+       COALESCE(c.postal_code, '') as contact_postal_code,
+       COALESCE(c.country, '') as contact_country,
+       COALESCE(c.vat_number, '') as contact_vat_number
+     FROM quotes q LEFT JOIN contacts c ON c.id = q.contact_id WHERE q.id = ?`,
+    [id],
+  );
+  const lineItems = await selectRows<LineItem>(LINES_OF_QUOTE_SQL, [id]);
+  return { quote: rows[0], lineItems };
+}
+
+export function toQuoteDocument(q: QuoteWithContact): QuoteDocumentData {
+  return {
+    number: q.number,
+    status: q.status,
+    issue_date: q.issue_date,
+    expiry_date: q.expiry_date,
+    accepted_at: q.accepted_at,
+    declined_at: q.declined_at,
+    currency: q.currency,
+    discount_percent: q.discount_percent,
+    notes: q.notes,
+    terms_and_conditions: q.terms_and_conditions,
+    reference: q.reference,
+    contact_name: q.contact_name,
+    contact_email: q.contact_email,
+    contact_phone: q.contact_phone,
+    contact_address_line1: q.contact_address_line1,
+    contact_address_line2: q.contact_address_line2,
+    contact_city: q.contact_city,
+    contact_province: q.contact_province,
+    contact_postal_code: q.contact_postal_code,
+    contact_country: q.contact_country,
+    contact_vat_number: q.contact_vat_number,
+  };
+}
+
+export async function getQuoteForEdit(id: string): Promise<QuoteForEdit> {
+  const rows = await selectRows<Quote>("SELECT * FROM quotes WHERE id = ?", [id]);
+  const items = await selectRows<LineItem>(LINES_OF_QUOTE_SQL, [id]);
+  return { quote: rows[0], items };
+}
+
+export async function getNextQuoteNumber(): Promise<NextQuoteNumber> {
+  const rows = await selectRows<{
+    quote_prefix: string;
+    quote_next_number: number;
+    default_tax_rate: number;
+    default_currency: string | null;
+  }>("SELECT quote_prefix, quote_next_number, default_tax_rate, default_currency FROM business_profile LIMIT 1");
+  const profile = rows[0];
+  if (!profile) {
+    const { number } = await firstFreeDocumentNumber("quotes", "Q-", 1);
+    return { number, prefix: "Q-", next: 1, tax: 15, currency: "ZAR" };
+  }
+  const { number } = await firstFreeDocumentNumber("quotes", profile.quote_prefix, profile.quote_next_number);
+  return {
+    number,
+    prefix: profile.quote_prefix,
+    next: profile.quote_next_number,
+    tax: profile.default_tax_rate,
+    currency: profile.default_currency || "ZAR",
+  };
+}
+
+// Absent means null or missing; an empty text or 0 is a value and is written.
+const orDefault = <T>(value: T | null | undefined, fallback: T): T => value ?? fallback;
+
+export async function createQuote(data: QuoteInput, lines: LineItemInput[], incrementNumber: boolean): Promise<string> {
+  const id = newUuid();
+  const now = nowTimestamp();
+  const statements: BatchStatement[] = [
+    {
+      sql: `INSERT INTO quotes (id, number, status, issue_date, expiry_date, contact_id, currency, exchange_rate,
+              discount_percent, discount_label, notes, terms_and_conditions, reference, created_at, updated_at)
+            VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)`,
+      params: [
+        id,
+        data.number,
+        orDefault(data.status, "draft"),
+        data.issue_date,
+        data.expiry_date,
+        data.contact_id ?? null,
+        orDefault(data.currency, "ZAR"),
+        orDefault(data.exchange_rate, 1),
+        orDefault(data.discount_percent, 0),
+        orDefault(data.discount_label, "Discount"),
+        orDefault(data.notes, ""),
+        orDefault(data.terms_and_conditions, ""),
+        orDefault(data.reference, ""),
+        now,
+        now,
+      ],
+    },
+  ];
+  if (incrementNumber) {
+    statements.push({
+      sql: "UPDATE business_profile SET quote_next_number = quote_next_number + 1, updated_at = ?",
+      params: [now],
+    });
+  }
+  const lineInsert = insertLineItemsStatement("quote_id", id, lines, now);
+  if (lineInsert) statements.push(lineInsert);
+  await executeBatch(statements);
+  return id;
+}
+
+export async function updateQuote(id: string, data: QuoteInput, lines: LineItemInput[]): Promise<void> {
+  const now = nowTimestamp();
+  const statements: BatchStatement[] = [
+    {
+      sql: `UPDATE quotes SET number = ?, status = ?, issue_date = ?, expiry_date = ?, contact_id = ?, currency = ?,
+              exchange_rate = ?, discount_percent = ?, discount_label = ?, notes = ?, terms_and_conditions = ?,
+              reference = ?, updated_at = ? WHERE id = ?`,
+      params: [
+        data.number,
+        data.status,
+        data.issue_date,
+        data.expiry_date,
+        data.contact_id,
+        data.currency,
+        data.exchange_rate,
+        data.discount_percent,
+        data.discount_label,
+        data.notes,
+        data.terms_and_conditions,
+        data.reference,
+        now,
+        id,
+      ],
+    },
+    { sql: "DELETE FROM line_items WHERE quote_id = ?", params: [id] },
+  ];
+  const lineInsert = insertLineItemsStatement("quote_id", id, lines, now);
+  if (lineInsert) statements.push(lineInsert);
+  await executeBatch(statements);
+}
+
+const toLineInput = (row: LineItem): LineItemInput => ({
+  product_id: row.product_id,
+  item_description: row.item_description,
+  quantity: row.quantity,
+  unit_price: row.unit_price,
+  unit: row.unit,
+  tax_rate: row.tax_rate,
+  is_tax_inclusive: row.is_tax_inclusive as 1 | 0,
+  discount_percent: row.discount_percent,
+});
+
+export async function convertQuoteToInvoice(quoteId: string): Promise<string> {
+  const { quote, lineItems } = await getQuoteDetail(quoteId);
+  if (!quote) throw new Error(QUOTE_NOT_FOUND);
+  const profiles = await selectRows<{ invoice_prefix: string; invoice_next_number: number; payment_terms_days: number }>(
+    "SELECT * FROM business_profile WHERE id = 'business-profile-singleton' LIMIT 1",
+  );
+  const profile = profiles[0];
+  if (!profile) throw new Error(BUSINESS_PROFILE_NOT_FOUND);
+
+  const moment = new Date();
+  const now = moment.toISOString();
+  // A number typed by hand earlier may hold the counter's value: take the next free one.
+  const { number } = await firstFreeDocumentNumber("invoices", profile.invoice_prefix, profile.invoice_next_number);
+  const invoiceId = newUuid();
+
+  const statements: BatchStatement[] = [
+    {
+      sql: `INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, currency, exchange_rate,
+              discount_percent, discount_label, notes, terms_and_conditions, reference, converted_from_quote_id,
+              created_at, updated_at)
+            VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)`,
+      params: [
+        invoiceId,
+        number,
+        "draft",
+        toIsoDate(moment),
+        toIsoDate(addDays(moment, profile.payment_terms_days)),
+        quote.contact_id,
+        quote.currency,
+        quote.exchange_rate,
+        quote.discount_percent,
+        quote.discount_label,
+        quote.notes,
+        quote.terms_and_conditions,
+        quote.reference,
+        quoteId,
+        now,
+        now,
+      ],
+    },
+    {
+      sql: "UPDATE business_profile SET invoice_next_number = invoice_next_number + 1, updated_at = ?",
+      params: [now],
+    },
+  ];
+  // The copy keeps the quote's order, renumbered from 0; the quote keeps its own lines.
+  const lineInsert = insertLineItemsStatement("invoice_id", invoiceId, lineItems.map(toLineInput), now);
+  if (lineInsert) statements.push(lineInsert);
+  // Guarded: a quote converted meanwhile (a second click) rolls the whole batch back.
+  statements.push({
+    sql: "UPDATE quotes SET status='invoiced', converted_to_invoice_id=?, converted_at=?, updated_at=? WHERE id=? AND status <> 'invoiced'",
+    params: [invoiceId, now, now, quoteId],
+    minRowsAffected: 1,
+    message: QUOTE_ALREADY_INVOICED,
+  });
+  await executeBatch(statements);
+  return invoiceId;
+}
