@@ -13,7 +13,9 @@
 
 namespace webshell {
 
-using Json = nlohmann::json;
+// Ordered, so that objects keep their keys in insertion order (a row's columns
+// reach the page in the order of the query).
+using Json = nlohmann::ordered_json;
 
 // Where a call came from; filled by the bridge before the grant is consulted.
 struct CallOrigin {
