@@ -11,7 +11,14 @@ echo "== native tests (ctest)"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" || status=1
 
 echo "== front-end tests (vitest)"
-(cd web && VANTREL_SQL_HOST="$PWD/../$BUILD_DIR/tests/host/sql_host" npx vitest run) || status=1
+vitest_report=$(mktemp)
+(cd web && VANTREL_SQL_HOST="$PWD/../$BUILD_DIR/tests/host/sql_host" \
+  npx vitest run --reporter=default --reporter=json --outputFile.json="$vitest_report") || status=1
+# A plain closing line with the counts, from the JSON report.
+node -e 'const r = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"));
+  console.log(`vitest: ${r.numPassedTests} passed, ${r.numFailedTests} failed, ${r.numPendingTests} skipped`);' \
+  "$vitest_report" 2>/dev/null || echo "vitest: no report"
+rm -f "$vitest_report"
 
 echo "== end-to-end tests (real window)"
 export GSETTINGS_BACKEND=memory
