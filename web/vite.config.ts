@@ -26,5 +26,10 @@ export default defineConfig({
     environment: "node",
     include: ["**/*.test.ts", "**/*.test.tsx"],
     exclude: ["node_modules/**", "dist/**"],
+    // The bridge on the real SQL plugin (tests/host/sql_host); see test/README.md.
+    setupFiles: ["./test/setup.ts"],
+    globalSetup: ["./test/global-setup.ts"],
+    testTimeout: 20000,
+    hookTimeout: 20000,
   },
 });

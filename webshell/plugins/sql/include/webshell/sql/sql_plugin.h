@@ -2,6 +2,8 @@
 // registered for them, and runs the page's statements on a pool of connections.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -24,7 +26,20 @@ struct Migration {
 // Connection string ("sqlite:zell.db") -> its migrations.
 using MigrationList = std::map<std::string, std::vector<Migration>>;
 
-// `data_dir` is the application's data folder, in which relative database paths live.
+// Limits of each database's connection pool. The defaults are the program's; tests
+// shorten the time-outs.
+struct PoolOptions {
+  std::size_t max_connections = 10;
+  std::chrono::milliseconds acquire_timeout{std::chrono::seconds(30)};
+  std::chrono::milliseconds idle_timeout{std::chrono::minutes(10)};
+  std::chrono::milliseconds max_lifetime{std::chrono::minutes(30)};
+  std::chrono::milliseconds busy_timeout{std::chrono::seconds(5)};
+};
+
+// `data_dir` is the application's data folder, in which relative database paths live;
+// it is created with its parents on the first load.
 PluginPtr make_sql_plugin(MigrationList migrations, std::filesystem::path data_dir);
+PluginPtr make_sql_plugin(MigrationList migrations, std::filesystem::path data_dir,
+                          PoolOptions options);
 
 }  // namespace webshell::sql

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Every benchmark, one after the other; each prints its own timings.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build}
+
+echo "== SQL queries on a large book (plugin vs raw SQLite)"
+"$BUILD_DIR/bench/sql_query_bench"
+
+echo "== start-up (vantrel beside a bare WebKitGTK window)"
+BUILD_DIR="$BUILD_DIR" bash bench/startup/run.sh

@@ -1,0 +1,229 @@
+// Loading connection strings: where the file goes, the schema migration and its
+// bookkeeping, the refusals, and loads that race.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include "schema/schema.h"
+#include "sql_test_support.h"
+#include "migrator.h"
+
+namespace {
+
+using namespace sqltest;
+using webshell::sql::make_sql_plugin;
+using webshell::sql::Migration;
+using webshell::sql::MigrationList;
+
+MigrationList schema_with(std::string sql) {
+  MigrationList list;
+  list["sqlite:zell.db"].push_back(Migration{1, "initial_schema", std::move(sql), webshell::sql::MigrationKind::Up});
+  return list;
+}
+
+Json load_args(const std::string& db = "sqlite:zell.db") { return Json{{"db", db}}; }
+
+class SqlMigrationTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::filesystem::path db_file() const { return dir.data_dir() / "zell.db"; }
+  webshell::PluginPtr plugin(MigrationList list = vantrel::vantrel_migrations()) {
+    return make_sql_plugin(std::move(list), dir.data_dir());
+  }
+  // A first start of the program, ended again.
+  void first_start() {
+    auto p = plugin();
+    auto a = call(*p, "load", load_args());
+    ASSERT_TRUE(a.ok) << a.error;
+  }
+};
+
+TEST_F(SqlMigrationTest, FirstStartCreatesFolderFileSchemaAndOneRecord) {
+  auto p = plugin();
+  auto a = call(*p, "load", load_args());
+  ASSERT_TRUE(a.ok) << a.error;
+  EXPECT_EQ(a.value, "sqlite:zell.db");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.data_dir()));
+  ASSERT_TRUE(std::filesystem::exists(db_file()));
+
+  auto rows = call(*p, "select",
+                   select_args("sqlite:zell.db",
+                               "SELECT version, description, success, length(checksum) AS len, execution_time, "
+                               "installed_on GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]' AS utc "
+                               "FROM _schema_migrations"));
+  ASSERT_TRUE(rows.ok) << rows.error;
+  ASSERT_EQ(rows.value.size(), 1u);
+  const Json& r = rows.value[0];
+  EXPECT_EQ(r["version"], 1);
+  EXPECT_EQ(r["description"], "initial_schema");
+  EXPECT_EQ(r["success"], 1);
+  EXPECT_EQ(r["len"], 48);
+  EXPECT_GE(r["execution_time"].get<std::int64_t>(), 0);
+  EXPECT_EQ(r["utc"], 1);
+
+  RawDb raw(db_file());
+  auto digest = webshell::sql::sha384(std::string(vantrel::INITIAL_SCHEMA_SQL));
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(raw.get(), "SELECT checksum FROM _schema_migrations", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(st, 0));
+  EXPECT_EQ(std::vector<unsigned char>(blob, blob + sqlite3_column_bytes(st, 0)), digest);
+  sqlite3_finalize(st);
+
+  EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM categories"), "19");
+  EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM categories WHERE is_system = 1 AND is_archived = 0"), "19");
+  EXPECT_EQ(raw.scalar("SELECT id || ':' || invoice_prefix || invoice_next_number FROM business_profile"),
+            "business-profile-singleton:INV-1");
+  EXPECT_EQ(raw.scalar("SELECT id || ':' || color_scheme || ':' || pdf_page_size FROM app_settings"),
+            "app-settings-singleton:system:A4");
+  EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"), "12");
+  EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'index' AND name LIKE 'idx_%'"), "13");
+  EXPECT_EQ(raw.scalar("PRAGMA journal_mode"), "wal");
+}
+
+TEST_F(SqlMigrationTest, SecondStartChangesNothing) {
+  first_start();
+  std::string before;
+  {
+    RawDb raw(db_file());
+    // Make the first timestamps distinguishable from a re-run.
+    raw.exec("UPDATE _schema_migrations SET installed_on = '2000-01-01 00:00:00'; "
+             "UPDATE categories SET created_at = '2000-01-01 00:00:00'; "
+             "UPDATE business_profile SET created_at = '2000-01-01 00:00:00', name = 'Kept'");
+    before = raw.scalar("SELECT group_concat(version || installed_on || execution_time) FROM _schema_migrations");
+  }
+  auto p = plugin();
+  auto a = call(*p, "load", load_args());
+  ASSERT_TRUE(a.ok) << a.error;
+  RawDb raw(db_file());
+  EXPECT_EQ(raw.scalar("SELECT group_concat(version || installed_on || execution_time) FROM _schema_migrations"), before);
+  EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM categories WHERE created_at = '2000-01-01 00:00:00'"), "19");
+  EXPECT_EQ(raw.scalar("SELECT name || created_at FROM business_profile"), "Kept2000-01-01 00:00:00");
+}
+
+struct Refusal {
+  const char* name;
+  std::function<void(RawDb&)> tamper;  // applied to the file after a first start
+  std::string sql;                     // migration text of the second start
+  std::string error;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+class SqlMigrationRefusal : public SqlMigrationTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(SqlMigrationRefusal, FailsTheLoadAndStoresNoPool) {
+  first_start();
+  {
+    RawDb raw(db_file());
+    GetParam().tamper(raw);
+  }
+  auto p = plugin(schema_with(GetParam().sql));
+  auto a = call(*p, "load", load_args());
+  EXPECT_FALSE(a.ok);
+  EXPECT_EQ(a.error, GetParam().error);
+  auto q = call(*p, "select", select_args("sqlite:zell.db", "SELECT 1"));
+  EXPECT_EQ(q.error, "database not loaded: sqlite:zell.db");
+}
+
+const std::string kSchema(vantrel::INITIAL_SCHEMA_SQL);
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, SqlMigrationRefusal,
+    ::testing::Values(
+        Refusal{"ModifiedByOneBlank", [](RawDb&) {}, kSchema + " ",
+                "migration 1 was previously applied but has been modified"},
+        Refusal{"ModifiedByAComment", [](RawDb&) {}, kSchema + "-- note\n",
+                "migration 1 was previously applied but has been modified"},
+        Refusal{"UnknownVersionRecorded",
+                [](RawDb& raw) {
+                  raw.exec("INSERT INTO _schema_migrations (version, description, success, checksum, execution_time) "
+                           "VALUES (2, 'later', 1, x'00', 0)");
+                },
+                kSchema, "migration 2 was previously applied but is missing in the resolved migrations"},
+        Refusal{"PartiallyApplied",
+                [](RawDb& raw) { raw.exec("UPDATE _schema_migrations SET success = 0"); }, kSchema,
+                "migration 1 is partially applied; fix and remove row from `_schema_migrations` table"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqlMigrationTest, FailingTextRollsBackAndTheListStaysTaken) {
+  auto p = plugin(schema_with("CREATE TABLE first (id TEXT);\nINSERT INTO missing VALUES (1);\n"));
+  auto a = call(*p, "load", load_args());
+  EXPECT_FALSE(a.ok);
+  EXPECT_EQ(a.error, "while executing migration 1: error returned from database: (code: 1) no such table: missing");
+  RawDb raw(db_file());
+  EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM sqlite_schema WHERE name = 'first'"), "0");
+  EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM _schema_migrations"), "0");
+
+  // The process does not try again: the next load succeeds on the unchanged database.
+  auto again = call(*p, "load", load_args());
+  ASSERT_TRUE(again.ok) << again.error;
+  auto q = call(*p, "select", select_args("sqlite:zell.db", "SELECT * FROM first"));
+  EXPECT_EQ(q.error, "error returned from database: (code: 1) no such table: first");
+}
+
+TEST_F(SqlMigrationTest, ConcurrentLoadsMigrateOnceAndResolveAfterTheSchemaExists) {
+  // A migration slow enough that the other loads arrive while it runs.
+  std::string slow = kSchema +
+                     "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 300000) "
+                     "SELECT COUNT(*) FROM n;\n";
+  auto p = plugin(schema_with(slow));
+  std::filesystem::path file = db_file();
+  std::vector<std::future<Answer>> loads;
+  std::atomic<int> saw_schema{0};
+  for (int i = 0; i < 3; ++i) {
+    loads.push_back(send(*p, "load", load_args(), [&](const Answer& a) {
+      if (!a.ok) return;
+      RawDb raw(file);
+      if (raw.scalar("SELECT COUNT(*) FROM categories") == "19") ++saw_schema;
+    }));
+  }
+  for (auto& f : loads) {
+    auto a = f.get();
+    EXPECT_TRUE(a.ok) << a.error;
+  }
+  EXPECT_EQ(saw_schema.load(), 3);
+  RawDb raw(file);
+  EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM _schema_migrations"), "1");
+  auto q = call(*p, "select", select_args("sqlite:zell.db", "SELECT COUNT(*) AS n FROM categories"));
+  EXPECT_EQ(q.value, Json::parse(R"([{"n":19}])"));
+}
+
+TEST_F(SqlMigrationTest, OtherConnectionStringsGetNoSchema) {
+  auto p = plugin();
+  for (const char* url : {"sqlite:other.db", "sqlite:./zell.db"}) {
+    auto a = call(*p, "load", load_args(url));
+    ASSERT_TRUE(a.ok) << url << ": " << a.error;
+    auto q = call(*p, "select", select_args(url, "SELECT COUNT(*) AS n FROM sqlite_schema"));
+    EXPECT_EQ(q.value, Json::parse(R"([{"n":0}])")) << url;
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir.data_dir() / "other.db"));
+  // The registered string still migrates afterwards.
+  ASSERT_TRUE(call(*p, "load", load_args()).ok);
+  EXPECT_EQ(RawDb(db_file()).scalar("SELECT COUNT(*) FROM categories"), "19");
+}
+
+TEST_F(SqlMigrationTest, RefusesConnectionStringsThatAreNotSqliteFilesInTheDataFolder) {
+  auto p = plugin();
+  const std::pair<const char*, const char*> cases[] = {
+      {"zell.db", "invalid connection url: zell.db"},
+      {"postgres:zell.db", "invalid connection url: postgres:zell.db"},
+      {"sqlite:", "database path must name a file inside the application data folder: sqlite:"},
+      {"sqlite:/tmp/elsewhere.db", "database path must name a file inside the application data folder: sqlite:/tmp/elsewhere.db"},
+      {"sqlite:../escape.db", "database path must name a file inside the application data folder: sqlite:../escape.db"},
+  };
+  for (auto [url, error] : cases) EXPECT_EQ(call(*p, "load", load_args(url)).error, error) << url;
+  EXPECT_FALSE(std::filesystem::exists(dir.data_dir().parent_path() / "escape.db"));
+}
+
+TEST_F(SqlMigrationTest, FileThatIsNotADatabaseFailsTheLoad) {
+  std::filesystem::create_directories(dir.data_dir());
+  { std::ofstream(dir.data_dir() / "junk.db") << "this is not a database, just some text that is long enough......"; }
+  auto p = plugin();
+  auto a = call(*p, "load", load_args("sqlite:junk.db"));
+  EXPECT_EQ(a.error, "error returned from database: (code: 26) file is not a database");
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include "connection.h"
+
+#include "error.h"
+
+namespace webshell::sql {
+
+namespace {
+
+sqlite3* open_handle(const std::filesystem::path& file, int flags) {
+  sqlite3* db = nullptr;
+  // NOMUTEX: a connection only ever runs on the one worker thread that owns it.
+  int rc = sqlite3_open_v2(file.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string text = db ? database_error_text(db) : database_error_text(rc, sqlite3_errstr(rc));
+    sqlite3_close_v2(db);
+    throw SqlError(text);
+  }
+  sqlite3_extended_result_codes(db, 1);
+  return db;
+}
+
+}  // namespace
+
+Connection::Connection(const std::filesystem::path& file, std::chrono::milliseconds busy_timeout)
+    : db_(open_handle(file, SQLITE_OPEN_READWRITE)) {
+  try {
+    sqlite3_busy_timeout(db_, static_cast<int>(busy_timeout.count()));
+    exec("PRAGMA foreign_keys = ON");
+    sqlite3_set_authorizer(db_, &Connection::authorize, this);
+  } catch (...) {
+    sqlite3_close_v2(db_);
+    throw;
+  }
+}
+
+Connection::~Connection() { sqlite3_close_v2(db_); }
+
+int Connection::authorize(void* self, int action, const char* /*arg1*/, const char* arg2,
+                          const char*, const char*) {
+  auto* conn = static_cast<Connection*>(self);
+  if (conn->mode_ == Mode::Trusted) return SQLITE_OK;
+  switch (action) {
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+      conn->denied_ =
+          "transaction statements are not accepted; send statements that must succeed or fail "
+          "together as one execute_batch";
+      return SQLITE_DENY;
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+      conn->denied_ = "ATTACH and DETACH are not accepted";
+      return SQLITE_DENY;
+    case SQLITE_PRAGMA:
+      if (arg2 != nullptr) {
+        conn->denied_ = "PRAGMA statements that change a setting are not accepted";
+        return SQLITE_DENY;
+      }
+      return SQLITE_OK;
+    default:
+      return SQLITE_OK;
+  }
+}
+
+void Connection::exec(const std::string& sql) {
+  char* message = nullptr;
+  int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
+  sqlite3_free(message);
+  if (rc != SQLITE_OK) throw_database_error(db_);
+}
+
+bool Connection::rollback_if_open() {
+  if (!in_transaction()) return true;
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return !in_transaction();
+}
+
+void create_database_file(const std::filesystem::path& file, std::chrono::milliseconds busy_timeout) {
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) return;
+  sqlite3* db = open_handle(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  sqlite3_busy_timeout(db, static_cast<int>(busy_timeout.count()));
+  int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  std::string text = rc == SQLITE_OK ? std::string() : database_error_text(db);
+  sqlite3_close_v2(db);
+  if (rc != SQLITE_OK) throw SqlError(text);
+}
+
+}  // namespace webshell::sql

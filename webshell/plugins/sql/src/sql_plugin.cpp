@@ -1,0 +1,282 @@
+// plugin:sql|load, select, execute and execute_batch. Arguments are checked on the
+// caller's thread (cheap); everything that touches SQLite runs on pool workers or on
+// a load thread, so a slow statement never holds up the window.
+#include "webshell/sql/sql_plugin.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include "error.h"
+#include "migrator.h"
+#include "pool.h"
+#include "statement.h"
+
+namespace webshell::sql {
+
+namespace {
+
+using ReplyShared = std::shared_ptr<Reply>;
+
+Json* find_arg(Json& args, const std::string& key, const std::string& where) {
+  auto it = args.find(key);
+  if (it == args.end() || it->is_null()) throw SqlError(where + "missing argument `" + key + "`");
+  return &*it;
+}
+
+std::string string_arg(Json& args, const std::string& key, const std::string& where = {}) {
+  Json* v = find_arg(args, key, where);
+  if (!v->is_string()) throw SqlError(where + "argument `" + key + "` must be a string");
+  return v->get<std::string>();
+}
+
+// `values` may be left out (no parameters); anything else must be a list. Moved out of
+// the arguments, never copied: a copy of a hostile nesting would recurse that deep.
+Json values_arg(Json& args, const std::string& where = {}) {
+  auto it = args.find("values");
+  if (it == args.end() || it->is_null()) return Json::array();
+  if (!it->is_array()) throw SqlError(where + "argument `values` must be a list");
+  Json values = std::move(*it);
+  try {
+    check_values(values);
+  } catch (const SqlError& e) {
+    throw SqlError(where + e.what());
+  }
+  return values;
+}
+
+void require_object(const Json& args) {
+  if (!args.is_object()) throw SqlError("arguments must be an object");
+}
+
+std::vector<BatchStatement> batch_arg(Json& args) {
+  Json* list = find_arg(args, "statements", {});
+  if (!list->is_array()) throw SqlError("argument `statements` must be a list");
+  std::vector<BatchStatement> out;
+  out.reserve(list->size());
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    Json& s = (*list)[i];
+    std::string where = "statements[" + std::to_string(i) + "]: ";
+    if (!s.is_object()) throw SqlError("statements[" + std::to_string(i) + "] must be an object");
+    BatchStatement b;
+    b.query = string_arg(s, "query", where);
+    b.values = values_arg(s, where);
+    if (auto it = s.find("minRowsAffected"); it != s.end() && !it->is_null()) {
+      bool whole = it->is_number_unsigned() || (it->is_number_integer() && it->get<std::int64_t>() >= 0) ||
+                   (it->is_number_float() && it->get<double>() >= 0 && it->get<double>() < 9.0e15 &&
+                    it->get<double>() == static_cast<double>(static_cast<std::int64_t>(it->get<double>())));
+      if (!whole) throw SqlError(where + "argument `minRowsAffected` must be a whole number of 0 or more");
+      b.min_rows_affected = static_cast<std::int64_t>(it->get<double>());
+    }
+    if (auto it = s.find("message"); it != s.end() && !it->is_null()) {
+      if (!it->is_string()) throw SqlError(where + "argument `message` must be a string");
+      b.message = it->get<std::string>();
+    }
+    out.push_back(std::move(b));
+  }
+  return out;
+}
+
+// "sqlite:<file>" -> <data_dir>/<file>. The page names the file, so it must stay a
+// relative path inside the data folder.
+std::filesystem::path database_path(const std::string& url, const std::filesystem::path& data_dir) {
+  auto colon = url.find(':');
+  if (colon == std::string::npos || url.substr(0, colon) != "sqlite")
+    throw SqlError("invalid connection url: " + url);
+  std::filesystem::path relative(url.substr(colon + 1));
+  bool escapes = relative.empty() || relative.is_absolute() || relative.has_root_name() ||
+                 relative.filename().empty();
+  for (const auto& part : relative)
+    if (part == "..") escapes = true;
+  if (escapes) throw SqlError("database path must name a file inside the application data folder: " + url);
+  return data_dir / relative;
+}
+
+struct State {
+  MigrationList pending;  // taken by the first load of each string
+  std::mutex migration_lock;
+  // Two first loads must not both see the file missing and race to create it.
+  std::mutex create_lock;
+
+  std::filesystem::path data_dir;
+  PoolOptions options;
+
+  std::mutex pools_lock;
+  std::map<std::string, std::shared_ptr<Pool>> pools;
+
+  std::mutex loads_lock;
+  std::condition_variable loads_done;
+  int loads_running = 0;
+
+  std::shared_ptr<Pool> find_pool(const std::string& db) {
+    std::lock_guard lock(pools_lock);
+    auto it = pools.find(db);
+    if (it == pools.end()) throw SqlError("database not loaded: " + db);
+    return it->second;
+  }
+
+  // Runs `work` on one of the pool's connections and waits for it (load threads only).
+  static void run_on(Pool& pool, std::function<void(Connection&)> work) {
+    auto done = std::make_shared<std::promise<void>>();
+    auto future = done->get_future();
+    pool.submit(
+        [work = std::move(work), done](Connection& conn) {
+          try {
+            work(conn);
+            done->set_value();
+          } catch (...) {
+            done->set_exception(std::current_exception());
+          }
+        },
+        [done](const std::string& message) { done->set_exception(std::make_exception_ptr(SqlError(message))); });
+    future.get();
+  }
+
+  void load(const std::string& url) {
+    auto file = database_path(url, data_dir);
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) throw SqlError("cannot create folder " + file.parent_path().string() + ": " + ec.message());
+    {
+      std::lock_guard lock(create_lock);
+      create_database_file(file, options.busy_timeout);
+    }
+    auto pool = std::make_shared<Pool>(file, options);
+    {
+      // Held until the migration has finished, so a concurrent load of the same string
+      // waits here and then finds nothing left to apply.
+      std::lock_guard lock(migration_lock);
+      std::vector<Migration> migrations;
+      if (auto it = pending.find(url); it != pending.end()) {
+        migrations = std::move(it->second);
+        pending.erase(it);
+      }
+      run_on(*pool, [&](Connection& conn) {
+        if (!migrations.empty()) {
+          run_migrations(conn, migrations);
+        } else {
+          // Reads the header, so that a file that is no database fails the load.
+          conn.exec("SELECT 1 FROM sqlite_schema LIMIT 1");
+        }
+      });
+    }
+    std::shared_ptr<Pool> replaced;
+    {
+      std::lock_guard lock(pools_lock);
+      auto& slot = pools[url];
+      replaced = std::move(slot);
+      slot = std::move(pool);
+    }
+    // `replaced` closes on destruction; work queued on it still runs.
+  }
+};
+
+class SqlPlugin final : public Plugin {
+ public:
+  SqlPlugin(MigrationList migrations, std::filesystem::path data_dir, PoolOptions options)
+      : state_(std::make_shared<State>()) {
+    state_->pending = std::move(migrations);
+    state_->data_dir = std::move(data_dir);
+    state_->options = options;
+  }
+
+  ~SqlPlugin() override {
+    {
+      std::unique_lock lock(state_->loads_lock);
+      state_->loads_done.wait(lock, [&] { return state_->loads_running == 0; });
+    }
+    std::map<std::string, std::shared_ptr<Pool>> pools;
+    {
+      std::lock_guard lock(state_->pools_lock);
+      pools.swap(state_->pools);
+    }
+    for (auto& [_, pool] : pools) pool->close_and_wait();
+  }
+
+  std::string name() const override { return "sql"; }
+
+  bool handle(Invocation& call, ReplyPtr& reply_ptr) override {
+    const std::string& cmd = call.name;
+    if (cmd != "load" && cmd != "select" && cmd != "execute" && cmd != "execute_batch") return false;
+    ReplyShared reply(reply_ptr.release());
+    try {
+      require_object(call.args);
+      std::string db = string_arg(call.args, "db");
+      if (cmd == "load") {
+        start_load(std::move(db), reply);
+        return true;
+      }
+      if (cmd == "execute_batch") {
+        auto statements = batch_arg(call.args);
+        auto pool = state_->find_pool(db);
+        pool->submit(
+            [statements = std::move(statements), reply](Connection& conn) {
+              settle(reply, [&] { return run_batch(conn, statements); });
+            },
+            [reply](const std::string& m) { reply->reject(m); });
+        return true;
+      }
+      std::string query = string_arg(call.args, "query");
+      Json values = values_arg(call.args);
+      auto pool = state_->find_pool(db);
+      bool select = cmd == "select";
+      pool->submit(
+          [query = std::move(query), values = std::move(values), select, reply](Connection& conn) {
+            settle(reply, [&] {
+              return select ? run_select(conn, query, values) : run_execute(conn, query, values).to_json();
+            });
+          },
+          [reply](const std::string& m) { reply->reject(m); });
+    } catch (const std::exception& e) {
+      reply->reject(e.what());
+    }
+    return true;
+  }
+
+ private:
+  template <typename F>
+  static void settle(const ReplyShared& reply, F&& produce) {
+    Json value;
+    try {
+      value = produce();
+    } catch (const std::exception& e) {
+      reply->reject(e.what());
+      return;
+    }
+    reply->resolve(std::move(value));
+  }
+
+  void start_load(std::string url, ReplyShared reply) {
+    {
+      std::lock_guard lock(state_->loads_lock);
+      ++state_->loads_running;
+    }
+    std::thread([state = state_, url = std::move(url), reply] {
+      try {
+        state->load(url);
+        reply->resolve(url);
+      } catch (const std::exception& e) {
+        reply->reject(e.what());
+      }
+      std::lock_guard lock(state->loads_lock);
+      --state->loads_running;
+      state->loads_done.notify_all();
+    }).detach();
+  }
+
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace
+
+PluginPtr make_sql_plugin(MigrationList migrations, std::filesystem::path data_dir) {
+  return make_sql_plugin(std::move(migrations), std::move(data_dir), PoolOptions{});
+}
+
+PluginPtr make_sql_plugin(MigrationList migrations, std::filesystem::path data_dir, PoolOptions options) {
+  return std::make_unique<SqlPlugin>(std::move(migrations), std::move(data_dir), options);
+}
+
+}  // namespace webshell::sql
