@@ -252,9 +252,13 @@ void receive_body_call(WebKitURISchemeRequest* request) {
 // ---- page scripts ---------------------------------------------------------
 
 void add_page_script(WebKitUserContentManager* ucm, const std::string& source) {
+  // Only the shell's own pages get the scripts: the bridge carries this launch's key,
+  // which a page at any other address has no business seeing.
+  static const std::string own_pages = std::string(kScheme) + "://" + kHost + "/*";
+  const char* const allow_list[] = {own_pages.c_str(), nullptr};
   WebKitUserScript* script =
       webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
   webkit_user_content_manager_add_script(ucm, script);
   webkit_user_script_unref(script);
 }
