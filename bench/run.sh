@@ -7,5 +7,9 @@ BUILD_DIR=${BUILD_DIR:-build}
 echo "== SQL queries on a large book (plugin vs raw SQLite)"
 "$BUILD_DIR/bench/sql_query_bench"
 
+echo "== invoice list and detail reads on a large book (plugin vs raw SQLite)"
+(cd web && BUILD_DIR="$BUILD_DIR" VANTREL_SQL_HOST="$PWD/../$BUILD_DIR/tests/host/sql_host" \
+  npx vitest bench --run --dir ../bench/invoices)
+
 echo "== start-up (vantrel beside a bare WebKitGTK window)"
 BUILD_DIR="$BUILD_DIR" bash bench/startup/run.sh
