@@ -3,35 +3,22 @@
 // 250 customers, and the detail page's cards.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { Key } from "selenium-webdriver";
 
+import { STAMP, fieldValue, typeOver, waitFor } from "./lib/flows.mjs";
 import { sleep, withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 180000 };
-const STAMP = "2026-01-01T00:00:00.000Z";
 const ISO_MS = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$/;
 const UUID = "[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}";
 const ROWS = "tbody tr[data-contact-id]";
 const field = (name) => `#contact-${name}`;
-
-async function waitFor(what, probe, timeout = 10000) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`${what} within ${timeout} ms`);
-    await sleep(50);
-  }
-}
 
 /** Waits until the path matches and returns the match. */
 async function waitForRoute(app, pattern) {
   return waitFor(`the route did not match ${pattern}`, async () => (await app.route()).match(pattern));
 }
 
-async function valueOf(app, selector) {
-  return app.driver.executeScript("return document.querySelector(arguments[0])?.value ?? null", selector);
-}
+const valueOf = fieldValue;
 
 async function waitForValue(app, selector, expected) {
   await waitFor(`${selector} did not show ${JSON.stringify(expected)}`, async () => (await valueOf(app, selector)) === expected);
@@ -63,14 +50,6 @@ async function chooseRole(app, label) {
   await (await app.waitForSelector(field("role"))).click();
   await app.clickByText(label, { exact: true, within: '[data-slot="select-item"]' });
   await app.waitForNoText(label, { within: '[data-slot="select-content"]' });
-}
-
-/** Selects the field's text and types over it (a number input never passes through ""). */
-async function typeOver(app, selector, value) {
-  const element = await app.waitForSelector(selector);
-  await element.click();
-  await element.sendKeys(Key.chord(Key.CONTROL, "a"));
-  await element.sendKeys(String(value));
 }
 
 /** The display names of the list's rows, top to bottom. */

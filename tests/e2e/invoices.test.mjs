@@ -5,20 +5,14 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
-import { Key } from "selenium-webdriver";
 
+import {
+  STAMP, buttonsShown, enterWorkedLines, fieldValue, pick, seedContact, seedLicence, statusShown, totalsBox, typeOver,
+  waitFor, workedTotals,
+} from "./lib/flows.mjs";
 import { sleep, withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 240000 };
-const STAMP = "2026-01-01T00:00:00.000Z";
-const POPOVER = '[data-slot="popover-content"]';
-
-async function seedContact(app, id, displayName) {
-  await app.sql("INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES (?, ?, 'client', ?, ?)", [
-    id, displayName, STAMP, STAMP,
-  ]);
-}
-
 async function seedInvoice(app, { id, number, status, contactId, issueDate, poNumber = "", reference = "", lines }) {
   await app.sql(
     "INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, po_number, reference, created_at, updated_at) " +
@@ -34,81 +28,26 @@ async function seedInvoice(app, { id, number, status, contactId, issueDate, poNu
   }
 }
 
-/** Selects the field's whole text and types over it, so a number input never passes through "". */
-async function typeOver(app, selector, value) {
-  const element = await app.waitForSelector(selector);
-  await element.click();
-  await element.sendKeys(Key.chord(Key.CONTROL, "a"));
-  await element.sendKeys(String(value));
-}
-
-async function pick(app, triggerSelector, search, optionText) {
-  await (await app.waitForSelector(triggerSelector)).click();
-  const input = await app.waitForSelector(`${POPOVER} [data-slot="command-input"]`);
-  await input.sendKeys(search);
-  await app.clickByText(optionText, { within: `${POPOVER} [data-slot="command-item"]`, exact: true });
-  await app.waitForNoText(optionText, { within: POPOVER });
-}
-
-async function waitFor(what, probe, timeout = 10000) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`${what} within ${timeout} ms`);
-    await sleep(50);
-  }
-}
-
-/** The rows of a totals box as [label, amount] pairs. */
-function totalsBox(app, selector) {
-  return app.executeScript(
-    `return [...document.querySelectorAll(arguments[0] + " [data-total]")].map((row) =>
-       [row.firstElementChild.textContent.replace(/\\s+/g, " ").trim(), row.lastElementChild.textContent.trim()]);`,
-    selector,
-  );
-}
-
-const value = (app, selector) => app.executeScript("return document.querySelector(arguments[0])?.value ?? null", selector);
-const statusShown = (app) => app.executeScript('return document.querySelector("[data-status]")?.dataset.status ?? null');
-const buttons = (app) =>
-  app.executeScript(`return [...document.querySelectorAll('[data-slot="button"]')].map((b) => b.textContent.trim())
-    .filter((t) => ["Preview", "Mark Paid", "Edit", "Void"].includes(t));`);
+const value = fieldValue;
+const buttons = (app) => buttonsShown(app, ["Preview", "Mark Paid", "Edit", "Void"]);
 const invoiceByNumber = async (app, number) => (await app.sql("SELECT * FROM invoices WHERE number = ?", [number]))[0];
 
 test("an invoice is created, edited, marked paid, voided and exported", TIMEOUT, (t) =>
   withApp(t, async (app) => {
     await app.goto("/");
     await seedContact(app, "c-acme", "Acme Trading");
-    await app.sql(
-      "INSERT INTO products (id, name, unit_price, tax_rate, is_tax_inclusive, created_at, updated_at) VALUES ('p-lic', 'Licence', 115, 15, 1, ?, ?)",
-      [STAMP, STAMP],
-    );
+    await seedLicence(app);
 
     // ---- create: the worked example ------------------------------------------------
     await app.goto("/invoices/new");
     await waitFor("the proposed number", async () => (await value(app, "#invoice-number")) === "INV-0001");
     await app.waitForSelector('[data-line-index="0"]');
     assert.equal(await value(app, '[data-line-index="0"] [data-col="tax-rate"]'), "15");
-    await pick(app, '[data-picker="contact"]', "Acme", "Acme Trading");
-
-    const line0 = '[data-line-index="0"]';
-    await typeOver(app, `${line0} [data-col="description"]`, "Consulting");
-    await typeOver(app, `${line0} [data-col="quantity"]`, "2");
-    await typeOver(app, `${line0} [data-col="unit-price"]`, "100");
-    await typeOver(app, `${line0} [data-col="discount"]`, "10");
-    await app.clickByText("Add Line Item", { exact: true });
     // The price includes VAT only through the product: the picker sets the flag.
-    await pick(app, '[data-line-index="1"] [data-picker="product"]', "Lic", "Licence");
+    await enterWorkedLines(app);
     assert.equal(await value(app, '[data-line-index="1"] [data-col="description"]'), "Licence");
     await typeOver(app, '[data-col="doc-discount"]', "5");
-    assert.deepEqual(await totalsBox(app, '[data-totals="editor"]'), [
-      ["Subtotal (excl. VAT)", "R 280.00"],
-      ["Discount%", "\u2212R 14.00"],
-      ["Taxable Amount", "R 266.00"],
-      ["VAT", "R 39.90"],
-      ["Total", "R 305.90"],
-    ]);
+    assert.deepEqual(await totalsBox(app, '[data-totals="editor"]'), workedTotals("Total", "Discount%"));
 
     await app.clickByText("Create Invoice", { exact: true });
     await app.waitForText("Invoice created");
@@ -116,13 +55,7 @@ test("an invoice is created, edited, marked paid, voided and exported", TIMEOUT,
     assert.ok(created, "the invoice was stored");
     await waitFor("the detail page", async () => (await app.route()) === `/invoices/${created.id}`);
     await app.waitForText("Total Due");
-    assert.deepEqual(await totalsBox(app, '[data-totals="document"]'), [
-      ["Subtotal (excl. VAT)", "R 280.00"],
-      ["Discount (5%)", "\u2212R 14.00"],
-      ["Taxable Amount", "R 266.00"],
-      ["VAT", "R 39.90"],
-      ["Total Due", "R 305.90"],
-    ]);
+    assert.deepEqual(await totalsBox(app, '[data-totals="document"]'), workedTotals("Total Due"));
     assert.deepEqual(await buttons(app), ["Preview", "Mark Paid", "Edit", "Void"]);
     const stored = await app.sql("SELECT item_description, is_tax_inclusive, sort_order FROM line_items WHERE invoice_id = ? ORDER BY sort_order", [created.id]);
     assert.deepEqual(stored, [

@@ -3,86 +3,32 @@
 // nothing, Yes converts once); a quote without customer fails to convert.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { Key } from "selenium-webdriver";
 
+import {
+  STAMP, buttonsShown, enterWorkedLines, fieldValue, seedContact, seedLicence, statusShown, totalsBox, typeOver, waitFor,
+  workedTotals,
+} from "./lib/flows.mjs";
 import { sleep, withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 240000 };
-const STAMP = "2026-01-01T00:00:00.000Z";
-const POPOVER = '[data-slot="popover-content"]';
-
-async function typeOver(app, selector, value) {
-  const element = await app.waitForSelector(selector);
-  await element.click();
-  await element.sendKeys(Key.chord(Key.CONTROL, "a"));
-  await element.sendKeys(String(value));
-}
-
-async function pick(app, triggerSelector, search, optionText) {
-  await (await app.waitForSelector(triggerSelector)).click();
-  const input = await app.waitForSelector(`${POPOVER} [data-slot="command-input"]`);
-  await input.sendKeys(search);
-  await app.clickByText(optionText, { within: `${POPOVER} [data-slot="command-item"]`, exact: true });
-  await app.waitForNoText(optionText, { within: POPOVER });
-}
-
-async function waitFor(what, probe, timeout = 10000) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`${what} within ${timeout} ms`);
-    await sleep(50);
-  }
-}
-
-function totalsBox(app, selector) {
-  return app.executeScript(
-    `return [...document.querySelectorAll(arguments[0] + " [data-total]")].map((row) =>
-       [row.firstElementChild.textContent.replace(/\\s+/g, " ").trim(), row.lastElementChild.textContent.trim()]);`,
-    selector,
-  );
-}
-
-const value = (app, selector) => app.executeScript("return document.querySelector(arguments[0])?.value ?? null", selector);
-const statusShown = (app) => app.executeScript('return document.querySelector("[data-status]")?.dataset.status ?? null');
-const buttons = (app) =>
-  app.executeScript(`return [...document.querySelectorAll('[data-slot="button"]')].map((b) => b.textContent.trim())
-    .filter((t) => ["Convert to Invoice", "Preview", "Edit"].includes(t));`);
+const value = fieldValue;
+const buttons = (app) => buttonsShown(app, ["Convert to Invoice", "Preview", "Edit"]);
 const counts = async (app) =>
   (await app.sql("SELECT (SELECT COUNT(*) FROM invoices) AS invoices, (SELECT invoice_next_number FROM business_profile) AS counter"))[0];
-
-const WORKED_TOTALS = (totalLabel) => [
-  ["Subtotal (excl. VAT)", "R 280.00"],
-  ["Discount (5%)", "\u2212R 14.00"],
-  ["Taxable Amount", "R 266.00"],
-  ["VAT", "R 39.90"],
-  [totalLabel, "R 305.90"],
-];
 
 test("a quote is created and converted into an invoice through the native confirm", TIMEOUT, (t) =>
   withApp(t, async (app) => {
     await app.goto("/");
-    await app.sql("INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES ('c-acme', 'Acme Trading', 'client', ?, ?)", [STAMP, STAMP]);
-    await app.sql(
-      "INSERT INTO products (id, name, unit_price, tax_rate, is_tax_inclusive, created_at, updated_at) VALUES ('p-lic', 'Licence', 115, 15, 1, ?, ?)",
-      [STAMP, STAMP],
-    );
+    await seedContact(app, "c-acme", "Acme Trading");
+    await seedLicence(app);
 
     // ---- create with the worked example ------------------------------------------------
     await app.goto("/quotes/new");
     await waitFor("the proposed number", async () => (await value(app, "#quote-number")) === "QUO-0001");
     await app.waitForSelector('[data-line-index="0"]');
-    await pick(app, '[data-picker="contact"]', "Acme", "Acme Trading");
-    const line0 = '[data-line-index="0"]';
-    await typeOver(app, `${line0} [data-col="description"]`, "Consulting");
-    await typeOver(app, `${line0} [data-col="quantity"]`, "2");
-    await typeOver(app, `${line0} [data-col="unit-price"]`, "100");
-    await typeOver(app, `${line0} [data-col="discount"]`, "10");
-    await app.clickByText("Add Line Item", { exact: true });
-    await pick(app, '[data-line-index="1"] [data-picker="product"]', "Lic", "Licence");
+    await enterWorkedLines(app);
     await typeOver(app, '[data-col="doc-discount"]', "5");
-    assert.deepEqual(await totalsBox(app, '[data-totals="document"]'), WORKED_TOTALS("Total"));
+    assert.deepEqual(await totalsBox(app, '[data-totals="document"]'), workedTotals("Total"));
 
     await app.clickByText("Create Quote", { exact: true });
     await app.waitForText("Quote created");
@@ -91,7 +37,7 @@ test("a quote is created and converted into an invoice through the native confir
     assert.equal(quote.contact_id, "c-acme");
     await waitFor("the detail page", async () => (await app.route()) === `/quotes/${quote.id}`);
     await app.waitForSelector("[data-status]");
-    assert.deepEqual(await totalsBox(app, '[data-totals="document"]'), WORKED_TOTALS("Total"));
+    assert.deepEqual(await totalsBox(app, '[data-totals="document"]'), workedTotals("Total"));
     assert.deepEqual(await buttons(app), ["Convert to Invoice", "Preview", "Edit"]);
 
     // The list shows what the quote asks for, as the detail page does.
@@ -128,7 +74,7 @@ test("a quote is created and converted into an invoice through the native confir
     assert.equal(invoice.status, "draft");
     await waitFor("the invoice page", async () => (await app.route()) === `/invoices/${invoice.id}`);
     await app.waitForText("Total Due");
-    assert.deepEqual(await totalsBox(app, '[data-totals="document"]'), WORKED_TOTALS("Total Due"));
+    assert.deepEqual(await totalsBox(app, '[data-totals="document"]'), workedTotals("Total Due"));
     assert.deepEqual(await counts(app), { invoices: 1, counter: 2 });
     const [converted] = await app.sql("SELECT status, converted_to_invoice_id FROM quotes WHERE id = ?", [quote.id]);
     assert.deepEqual(converted, { status: "invoiced", converted_to_invoice_id: invoice.id });

@@ -1,7 +1,7 @@
 import type { ReactNode } from "react";
 import { Link, useLocation, useParams } from "react-router";
 import { ArrowLeft, SquarePen } from "lucide-react";
-import { Badge, Button, Card, CardContent } from "@/ui";
+import { Badge, Button, Card, CardContent, CenteredText } from "@/ui";
 import { contactBasePath, roleLabel, splitTags } from "./contact-display";
 import { useContact } from "./hooks";
 import { ReadOnlyField } from "./ReadOnlyField";
@@ -14,12 +14,8 @@ export function ContactDetailPage() {
   const basePath = contactBasePath(pathname);
   const { data: contact, isLoading } = useContact(id);
 
-  if (isLoading) {
-    return <div className="flex h-full items-center justify-center text-sm text-muted-foreground">Loading…</div>;
-  }
-  if (!contact) {
-    return <div className="flex h-full items-center justify-center text-sm text-muted-foreground">Contact not found</div>;
-  }
+  if (isLoading) return <CenteredText>Loading…</CenteredText>;
+  if (!contact) return <CenteredText>Contact not found</CenteredText>;
 
   const phone = contact.phone || contact.mobile;
   const tags = splitTags(contact.tags);

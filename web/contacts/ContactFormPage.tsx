@@ -19,6 +19,7 @@ import {
 } from "@/ui";
 import { displayNameCandidate, displayNameForSave, savedContactPath } from "./contact-display";
 import { useContact, useCreateContact, useUpdateContact } from "./hooks";
+import { CONTACT_DEFAULTS } from "./repository";
 import { SectionHeader } from "./SectionHeader";
 import type { Contact, ContactFields, ContactRole } from "./types";
 
@@ -26,37 +27,7 @@ import type { Contact, ContactFields, ContactRole } from "./types";
 type ContactFormValues = ContactFields & Partial<Contact>;
 
 function initialValues(role: ContactRole): ContactFormValues {
-  return {
-    display_name: "",
-    company_name: "",
-    first_name: "",
-    last_name: "",
-    role,
-    email: "",
-    phone: "",
-    mobile: "",
-    website: "",
-    vat_number: "",
-    reference_code: "",
-    address_line1: "",
-    address_line2: "",
-    city: "",
-    province: "",
-    postal_code: "",
-    country: "South Africa",
-    shipping_address_line1: "",
-    shipping_address_line2: "",
-    shipping_city: "",
-    shipping_province: "",
-    shipping_postal_code: "",
-    shipping_country: "",
-    shipping_same_as_billing: 1,
-    currency: "ZAR",
-    payment_terms_days: 30,
-    notes: "",
-    tags: "",
-    is_archived: 0,
-  };
+  return { ...CONTACT_DEFAULTS, role, is_archived: 0 };
 }
 
 const BILLING_TO_SHIPPING = [

@@ -1,9 +1,8 @@
 // @vitest-environment jsdom
 // Which cached reads a contact write marks stale, through the real SQL plugin.
-import type { ReactNode } from "react";
-import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { act, renderHook, waitFor } from "@testing-library/react";
 import { beforeEach, describe, expect, it } from "vitest";
+import { testQueryClient, withQueryClient } from "@/test/fixtures";
 import { freshDatabase } from "@/test/sql-host";
 import { useContact, useCreateContact, useUpdateContact } from "./hooks";
 import { createContact, getContact } from "./repository";
@@ -18,11 +17,9 @@ const CACHED_KEYS = {
 } as const;
 
 function setup() {
-  const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false, staleTime: 30_000 } } });
+  const queryClient = testQueryClient({ staleTime: 30_000 });
   for (const key of Object.values(CACHED_KEYS)) queryClient.setQueryData(key, { cached: true });
-  const wrapper = ({ children }: { children: ReactNode }) => (
-    <QueryClientProvider client={queryClient}>{children}</QueryClientProvider>
-  );
+  const wrapper = withQueryClient(queryClient);
   const stale = () =>
     Object.entries(CACHED_KEYS)
       .filter(([, key]) => queryClient.getQueryState(key)?.isInvalidated)

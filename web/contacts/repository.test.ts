@@ -1,5 +1,6 @@
 // The contact repository against the real SQL plugin (served by the test host).
 import { beforeEach, describe, expect, it } from "vitest";
+import { failure } from "@/test/fixtures";
 import { freshDatabase } from "@/test/sql-host";
 import { executeSql, selectRows } from "@/data";
 import { createContact, getContact, listContacts, updateContact } from "./repository";
@@ -9,16 +10,6 @@ const ISO_MS = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$/;
 
 async function add(display_name: string, extra: ContactInput = {}): Promise<string> {
   return createContact({ display_name, ...extra });
-}
-
-// The plugin rejects with its plain error text.
-async function failure(promise: Promise<unknown>): Promise<string> {
-  try {
-    await promise;
-  } catch (error) {
-    return error instanceof Error ? error.message : String(error);
-  }
-  throw new Error("expected the database to refuse the statement");
 }
 
 const names = (rows: { display_name: string }[]) => rows.map((r) => r.display_name);

@@ -3,7 +3,8 @@ import { executeSql, fieldValues, newUuid, nowTimestamp, selectPage, selectRows,
 import type { PagedResult } from "@/ui";
 import { CONTACT_INPUT_FIELDS, type Contact, type ContactInput, type ContactListQuery } from "./types";
 
-const CREATE_FALLBACKS = {
+/** What a new contact holds in every field not given; the form starts from these too. */
+export const CONTACT_DEFAULTS = {
   display_name: "",
   company_name: "",
   first_name: "",
@@ -86,7 +87,7 @@ export async function createContact(input: ContactInput): Promise<string> {
     ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
     [
       id,
-      ...fieldValues(input, CONTACT_INPUT_FIELDS, { fallbacks: CREATE_FALLBACKS, flags: FLAGS }),
+      ...fieldValues(input, CONTACT_INPUT_FIELDS, { fallbacks: CONTACT_DEFAULTS, flags: FLAGS }),
       0,
       now,
       now,

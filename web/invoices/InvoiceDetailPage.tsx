@@ -1,6 +1,6 @@
 import { useState } from "react";
-import { Link, useNavigate, useParams } from "react-router";
-import { ArrowLeftIcon, CheckCircleIcon, EyeIcon, PenIcon, Trash2Icon } from "lucide-react";
+import { useNavigate, useParams } from "react-router";
+import { CheckCircleIcon, EyeIcon, PenIcon, Trash2Icon } from "lucide-react";
 import {
   AlertDialog,
   AlertDialogAction,
@@ -12,14 +12,12 @@ import {
   AlertDialogTitle,
   Badge,
   Button,
+  CenteredText,
   toast,
 } from "@/ui";
 import { DetailField } from "./DetailField";
-import { DocumentLinesTable, DocumentNotes } from "./DocumentLines";
-import { DocumentTotalsBox } from "./DocumentTotalsBox";
+import { DocumentDetailLayout } from "./DocumentDetailLayout";
 import { formatOptionalDate } from "./dates";
-import { computeDocumentTotals } from "./documentTotals";
-import { toDisplayLines } from "./editorLines";
 import { useInvoiceDetail, useMarkInvoicePaid, useVoidInvoice } from "./hooks";
 import { invoiceStatusBadge, invoiceStatusDetailLabel } from "./status";
 
@@ -31,16 +29,10 @@ export function InvoiceDetailPage() {
   const voidMutation = useVoidInvoice();
   const [voidOpen, setVoidOpen] = useState(false);
 
-  if (isLoading) {
-    return <div className="flex h-full items-center justify-center text-sm text-muted-foreground">Loading…</div>;
-  }
+  if (isLoading) return <CenteredText>Loading…</CenteredText>;
   const inv = data?.inv;
-  if (!inv) {
-    return <div className="flex h-full items-center justify-center text-sm text-muted-foreground">Invoice not found</div>;
-  }
+  if (!inv) return <CenteredText>Invoice not found</CenteredText>;
 
-  const lines = toDisplayLines(data.lineItems);
-  const totals = computeDocumentTotals(lines, inv.discount_percent);
   const isVoid = inv.status === "void";
 
   const onMarkPaid = async () => {
@@ -66,13 +58,11 @@ export function InvoiceDetailPage() {
   };
 
   return (
-    <div className="flex h-full min-h-0 flex-col">
-      <div className="flex items-center gap-2 border-b px-4 py-2">
-        <Link to="/invoices" className="flex items-center gap-1 text-sm text-muted-foreground hover:text-foreground">
-          <ArrowLeftIcon className="size-4" />
-          Invoices
-        </Link>
-        <div className="ml-auto flex items-center gap-2">
+    <DocumentDetailLayout
+      backTo="/invoices"
+      backLabel="Invoices"
+      actions={
+        <>
           <Badge data-status={inv.status} variant={invoiceStatusBadge(inv.status)} className="capitalize">
             {invoiceStatusDetailLabel(inv.status)}
           </Badge>
@@ -103,32 +93,27 @@ export function InvoiceDetailPage() {
               Void
             </Button>
           )}
+        </>
+      }
+      header={
+        <div className="grid grid-cols-[auto_minmax(0,1fr)_auto_auto_auto] gap-x-8 gap-y-3 border-b px-4 py-3">
+          <DetailField label="Invoice #" value={inv.number} valueClassName="font-mono" />
+          <DetailField label="Customer" value={inv.contact_name} className="col-start-2" />
+          <DetailField label="Issued" value={inv.issue_date} className="col-start-3" />
+          <DetailField label="Due" value={inv.due_date} className="col-start-4" />
+          <DetailField label="Paid" value={formatOptionalDate(inv.paid_at)} highlight className="col-start-5" />
+          {(inv.po_number || inv.reference) && (
+            <div className="col-span-4 col-start-2 flex gap-8">
+              <DetailField label="Customer PO" value={inv.po_number} />
+              <DetailField label="Reference" value={inv.reference} />
+            </div>
+          )}
         </div>
-      </div>
-
-      <div className="grid grid-cols-[auto_minmax(0,1fr)_auto_auto_auto] gap-x-8 gap-y-3 border-b px-4 py-3">
-        <DetailField label="Invoice #" value={inv.number} valueClassName="font-mono" />
-        <DetailField label="Customer" value={inv.contact_name} className="col-start-2" />
-        <DetailField label="Issued" value={inv.issue_date} className="col-start-3" />
-        <DetailField label="Due" value={inv.due_date} className="col-start-4" />
-        <DetailField label="Paid" value={formatOptionalDate(inv.paid_at)} highlight className="col-start-5" />
-        {(inv.po_number || inv.reference) && (
-          <div className="col-span-4 col-start-2 flex gap-8">
-            <DetailField label="Customer PO" value={inv.po_number} />
-            <DetailField label="Reference" value={inv.reference} />
-          </div>
-        )}
-      </div>
-
-      <div className="min-h-0 flex-1 overflow-auto">
-        <DocumentLinesTable lines={lines} currency={inv.currency} />
-      </div>
-
-      <div className="flex shrink-0 gap-6 border-t px-4 py-3">
-        <DocumentNotes notes={inv.notes} terms={inv.terms_and_conditions} />
-        <DocumentTotalsBox totals={totals} discountPercent={inv.discount_percent} currency={inv.currency} totalLabel="Total Due" />
-      </div>
-
+      }
+      doc={inv}
+      lineItems={data.lineItems}
+      totalLabel="Total Due"
+    >
       <AlertDialog open={voidOpen} onOpenChange={setVoidOpen}>
         <AlertDialogContent>
           <AlertDialogHeader>
@@ -153,6 +138,6 @@ export function InvoiceDetailPage() {
           </AlertDialogFooter>
         </AlertDialogContent>
       </AlertDialog>
-    </div>
+    </DocumentDetailLayout>
   );
 }

@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 import { useState } from "react";
 import { afterEach, describe, expect, it } from "vitest";
-import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { testQueryClient, withQueryClient } from "@/test/fixtures";
 import type { EditorLine } from "./documentTotals";
 import { newEditorLine, withProduct } from "./editorLines";
 import { LineItemsEditor } from "./LineItemsEditor";
@@ -27,12 +27,7 @@ function Harness({ initial, withDiscount = true, discount = 0 }: { initial: Edit
 }
 
 function renderEditor(initial: EditorLine[], options: { withDiscount?: boolean; discount?: number } = {}) {
-  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  return render(
-    <QueryClientProvider client={client}>
-      <Harness initial={initial} {...options} />
-    </QueryClientProvider>,
-  );
+  return render(<Harness initial={initial} {...options} />, { wrapper: withQueryClient(testQueryClient()) });
 }
 
 const totalText = (label: string) => document.querySelector(`[data-total="${label}"]`)?.lastElementChild?.textContent;

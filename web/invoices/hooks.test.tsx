@@ -1,54 +1,21 @@
 // @vitest-environment jsdom
 // What each invoice write makes stale, run through the real SQL plugin.
-import type { ReactNode } from "react";
-import { beforeEach, describe, expect, it, vi } from "vitest";
-import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { beforeEach, describe, expect, it } from "vitest";
 import { act, renderHook } from "@testing-library/react";
-import { deleteAllData, executeSql, newUuid } from "@/data";
+import { invoiceInput, resetWithAcme, watchInvalidations } from "@/test/fixtures";
 import { useCreateInvoice, useMarkInvoicePaid, useUpdateInvoice, useVoidInvoice } from "./hooks";
-import type { InvoiceInput } from "./types";
 
 let contactId = "";
 
-function input(number: string): InvoiceInput {
-  return {
-    number,
-    status: "draft",
-    issue_date: "2027-03-01",
-    due_date: "2027-03-31",
-    contact_id: contactId,
-    currency: "ZAR",
-    exchange_rate: 1,
-    discount_percent: 0,
-    discount_label: "Discount",
-    notes: "",
-    terms_and_conditions: "",
-    po_number: "",
-    reference: "",
-  };
-}
-
-function setup() {
-  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  const spy = vi.spyOn(client, "invalidateQueries");
-  const wrapper = ({ children }: { children: ReactNode }) => <QueryClientProvider client={client}>{children}</QueryClientProvider>;
-  const keys = () => spy.mock.calls.map(([filters]) => filters?.queryKey);
-  return { wrapper, keys, reset: () => spy.mockClear() };
-}
+const input = (number: string) => invoiceInput({ number, contact_id: contactId });
 
 beforeEach(async () => {
-  await deleteAllData();
-  contactId = newUuid();
-  await executeSql("INSERT INTO contacts (id, display_name, created_at, updated_at) VALUES (?, 'Acme', ?, ?)", [
-    contactId,
-    "2020-01-01T00:00:00.000Z",
-    "2020-01-01T00:00:00.000Z",
-  ]);
+  contactId = await resetWithAcme();
 });
 
 describe("invoice mutations invalidate their keys in order", () => {
   it("create, update, mark paid and void", async () => {
-    const { wrapper, keys, reset } = setup();
+    const { wrapper, keys, reset } = watchInvalidations();
     const { result } = renderHook(
       () => ({ create: useCreateInvoice(), update: useUpdateInvoice(), paid: useMarkInvoicePaid(), void: useVoidInvoice() }),
       { wrapper },
@@ -77,7 +44,7 @@ describe("invoice mutations invalidate their keys in order", () => {
   });
 
   it("a failed write invalidates nothing", async () => {
-    const { wrapper, keys } = setup();
+    const { wrapper, keys } = watchInvalidations();
     const { result } = renderHook(() => useCreateInvoice(), { wrapper });
     await act(async () => {
       await expect(

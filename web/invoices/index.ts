@@ -17,3 +17,7 @@ export * from "./repository";
 export * from "./hooks";
 export * from "./csv";
 export { DocumentLinesTable, DocumentNotes } from "./DocumentLines";
+export * from "./documentWrites";
+export * from "./useDocumentEditor";
+export { DocumentFormLayout } from "./DocumentFormLayout";
+export { DocumentDetailLayout } from "./DocumentDetailLayout";

@@ -1,8 +1,8 @@
 // The invoice repository against the real SQL plugin (the test host serves it).
 import { beforeEach, describe, expect, it } from "vitest";
 import { deleteAllData, executeSql, newUuid, selectRows } from "@/data";
+import { WORKED_LINES, countRows, invoiceInput, lineInput, seedContact } from "@/test/fixtures";
 import { buildInvoicesCsv } from "./csv";
-import type { LineItemInput } from "./editorLines";
 import {
   VOID_REFUSAL,
   createInvoice,
@@ -20,67 +20,22 @@ import type { InvoiceInput, InvoiceStatus } from "./types";
 
 type Row = Record<string, unknown>;
 
-function lineInput(description: string, overrides: Partial<LineItemInput> = {}): LineItemInput {
-  return {
-    product_id: null,
-    item_description: description,
-    quantity: 1,
-    unit_price: 10,
-    unit: "",
-    tax_rate: 15,
-    is_tax_inclusive: 0,
-    discount_percent: 0,
-    ...overrides,
-  };
-}
-
-// The worked example: 2 × 100 less 10 % at 15 % exclusive, and 1 × 115 at 15 % inclusive.
-const WORKED_LINES: LineItemInput[] = [
-  lineInput("Consulting", { quantity: 2, unit_price: 100, unit: "hrs", discount_percent: 10 }),
-  lineInput("Licence", { unit_price: 115, is_tax_inclusive: 1 }),
-];
-
 let contactId = "";
 let numberSeq = 0;
 
-function invoiceInput(overrides: Partial<InvoiceInput> = {}): InvoiceInput {
+function newInvoice(overrides: Partial<InvoiceInput> = {}): InvoiceInput {
   numberSeq += 1;
-  return {
-    number: `T-${numberSeq}`,
-    status: "draft",
-    issue_date: "2027-03-01",
-    due_date: "2027-03-31",
-    contact_id: contactId,
-    currency: "ZAR",
-    exchange_rate: 1,
-    discount_percent: 0,
-    discount_label: "Discount",
-    notes: "",
-    terms_and_conditions: "",
-    po_number: "",
-    reference: "",
-    ...overrides,
-  };
+  return invoiceInput({ number: `T-${numberSeq}`, contact_id: contactId, ...overrides });
 }
 
-async function addContact(displayName: string): Promise<string> {
-  const id = newUuid();
-  await executeSql("INSERT INTO contacts (id, display_name, email, city, created_at, updated_at) VALUES (?, ?, ?, 'Durban', ?, ?)", [
-    id,
-    displayName,
-    `${displayName.toLowerCase().replace(/\W/g, "")}@example.com`,
-    "2020-01-01T00:00:00.000Z",
-    "2020-01-01T00:00:00.000Z",
-  ]);
-  return id;
-}
+/** A customer in Durban with an e-mail address made from the name. */
+const addContact = (displayName: string) =>
+  seedContact(displayName, { email: `${displayName.toLowerCase().replace(/\W/g, "")}@example.com`, city: "Durban" });
 
 const counter = async () =>
   (await selectRows<{ n: number }>("SELECT invoice_next_number as n FROM business_profile"))[0].n;
 const invoiceRow = async (id: string) => (await selectRows<Row>("SELECT * FROM invoices WHERE id = ?", [id]))[0];
 const linesOf = (id: string) => selectRows<Row>("SELECT * FROM line_items WHERE invoice_id = ? ORDER BY sort_order", [id]);
-const countRows = async (table: "invoices" | "line_items") =>
-  (await selectRows<{ n: number }>(`SELECT COUNT(*) as n FROM ${table}`))[0].n;
 
 beforeEach(async () => {
   await deleteAllData();
@@ -109,13 +64,13 @@ describe("getNextInvoiceNumber", () => {
   });
 
   it("skips numbers already taken by hand", async () => {
-    await createInvoice(invoiceInput({ number: "INV-0001" }), [], false);
-    await createInvoice(invoiceInput({ number: "INV-0002" }), [], false);
+    await createInvoice(newInvoice({ number: "INV-0001" }), [], false);
+    await createInvoice(newInvoice({ number: "INV-0002" }), [], false);
     const proposal = await getNextInvoiceNumber();
     expect(proposal.number).toBe("INV-0003");
     expect(proposal.next).toBe(1);
     // Saving the proposal now succeeds instead of failing on the UNIQUE number.
-    await createInvoice(invoiceInput({ number: proposal.number }), [], true);
+    await createInvoice(newInvoice({ number: proposal.number }), [], true);
     expect(await counter()).toBe(2);
   });
 });
@@ -123,7 +78,7 @@ describe("getNextInvoiceNumber", () => {
 describe("createInvoice", () => {
   it("writes the row, the counter and all lines with one timestamp", async () => {
     const lines = [...WORKED_LINES, lineInput("Third")];
-    const id = await createInvoice(invoiceInput({ number: "INV-0100" }), lines, true);
+    const id = await createInvoice(newInvoice({ number: "INV-0100" }), lines, true);
     const row = await invoiceRow(id);
     expect(row).toMatchObject({ number: "INV-0100", status: "draft", contact_id: contactId, paid_at: null });
     expect(row.created_at).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
@@ -142,19 +97,19 @@ describe("createInvoice", () => {
 
   it("applies fallbacks only to absent values", async () => {
     const absent = { status: null, currency: null, exchange_rate: null, discount_percent: null, discount_label: null, notes: null } as unknown as Partial<InvoiceInput>;
-    const id = await createInvoice(invoiceInput(absent), [], false);
+    const id = await createInvoice(newInvoice(absent), [], false);
     expect(await invoiceRow(id)).toMatchObject({ status: "draft", currency: "ZAR", exchange_rate: 1, discount_percent: 0, discount_label: "Discount", notes: "" });
-    const given = await createInvoice(invoiceInput({ discount_label: "", discount_percent: 0, status: "sent" }), [], false);
+    const given = await createInvoice(newInvoice({ discount_label: "", discount_percent: 0, status: "sent" }), [], false);
     expect(await invoiceRow(given)).toMatchObject({ discount_label: "", status: "sent" });
     expect(await counter()).toBe(1);
   });
 
   it.each([
-    ["a failing line insert", () => invoiceInput({ number: "INV-0001" }), [lineInput("ok"), lineInput("bad", { quantity: NaN })], /NOT NULL/],
-    ["a number already used", () => invoiceInput({ number: "DUP" }), WORKED_LINES, /UNIQUE/],
-    ["no customer", () => invoiceInput({ contact_id: null }), WORKED_LINES, /NOT NULL/],
+    ["a failing line insert", () => newInvoice({ number: "INV-0001" }), [lineInput("ok"), lineInput("bad", { quantity: NaN })], /NOT NULL/],
+    ["a number already used", () => newInvoice({ number: "DUP" }), WORKED_LINES, /UNIQUE/],
+    ["no customer", () => newInvoice({ contact_id: null }), WORKED_LINES, /NOT NULL/],
   ])("leaves nothing behind and the counter unchanged on %s", async (_name, input, lines, error) => {
-    await createInvoice(invoiceInput({ number: "DUP" }), [], false);
+    await createInvoice(newInvoice({ number: "DUP" }), [], false);
     await expect(createInvoice(input(), lines, true)).rejects.toThrow(error);
     expect(await countRows("invoices")).toBe(1);
     expect(await countRows("line_items")).toBe(0);
@@ -164,12 +119,12 @@ describe("createInvoice", () => {
 
 describe("updateInvoice", () => {
   it("replaces the lines and keeps paid_at and created_at", async () => {
-    const id = await createInvoice(invoiceInput(), WORKED_LINES, false);
+    const id = await createInvoice(newInvoice(), WORKED_LINES, false);
     await markInvoicePaid(id);
     const before = await invoiceRow(id);
     const oldIds = (await linesOf(id)).map((l) => l.id);
 
-    await updateInvoice(id, invoiceInput({ status: "sent", reference: "R-1" }), [lineInput("B"), lineInput("A"), lineInput("C")]);
+    await updateInvoice(id, newInvoice({ status: "sent", reference: "R-1" }), [lineInput("B"), lineInput("A"), lineInput("C")]);
     const after = await invoiceRow(id);
     expect(after).toMatchObject({ status: "sent", reference: "R-1", paid_at: before.paid_at, created_at: before.created_at });
     expect(after.updated_at).not.toBe(before.updated_at);
@@ -180,8 +135,8 @@ describe("updateInvoice", () => {
   });
 
   it("loses no line when the save fails", async () => {
-    const id = await createInvoice(invoiceInput({ reference: "kept" }), WORKED_LINES, false);
-    await expect(updateInvoice(id, invoiceInput({ reference: "lost" }), [lineInput("bad", { unit_price: NaN })])).rejects.toThrow(/NOT NULL/);
+    const id = await createInvoice(newInvoice({ reference: "kept" }), WORKED_LINES, false);
+    await expect(updateInvoice(id, newInvoice({ reference: "lost" }), [lineInput("bad", { unit_price: NaN })])).rejects.toThrow(/NOT NULL/);
     expect((await invoiceRow(id)).reference).toBe("kept");
     expect((await linesOf(id)).map((l) => l.item_description)).toEqual(["Consulting", "Licence"]);
   });
@@ -189,7 +144,7 @@ describe("updateInvoice", () => {
 
 describe("status changes", () => {
   it("markInvoicePaid sets paid_at and updated_at to one timestamp, from any status", async () => {
-    const id = await createInvoice(invoiceInput({ status: "void" }), [], false);
+    const id = await createInvoice(newInvoice({ status: "void" }), [], false);
     await markInvoicePaid(id);
     const row = await invoiceRow(id);
     expect(row.status).toBe("paid");
@@ -203,7 +158,7 @@ describe("status changes", () => {
     ["paid", false],
     ["partiallyPaid", false],
   ])("voidInvoice of a %s invoice voids it: %s", async (status, voids) => {
-    const id = await createInvoice(invoiceInput({ status }), [], false);
+    const id = await createInvoice(newInvoice({ status }), [], false);
     if (voids) {
       await voidInvoice(id);
       expect((await invoiceRow(id)).status).toBe("void");
@@ -220,7 +175,7 @@ describe("status changes", () => {
 
 describe("reads", () => {
   it("detail and edit reads join the customer and order the lines", async () => {
-    const id = await createInvoice(invoiceInput({ number: "INV-0007", po_number: "PO-9" }), WORKED_LINES, false);
+    const id = await createInvoice(newInvoice({ number: "INV-0007", po_number: "PO-9" }), WORKED_LINES, false);
     const detail = await getInvoiceDetail(id);
     expect(detail.inv).toMatchObject({ number: "INV-0007", contact_name: "Acme Trading", contact_city: "Durban", contact_phone: "" });
     expect(detail.lineItems.map((l) => l.item_description)).toEqual(["Consulting", "Licence"]);
@@ -242,9 +197,9 @@ describe("reads", () => {
 
     beforeEach(async () => {
       const other = await addContact("Smith, Jones");
-      await createInvoice(invoiceInput({ number: "INV-0012", discount_percent: 5, issue_date: "2027-03-05" }), WORKED_LINES, false);
+      await createInvoice(newInvoice({ number: "INV-0012", discount_percent: 5, issue_date: "2027-03-05" }), WORKED_LINES, false);
       partId = await createInvoice(
-        invoiceInput({ number: "INV-0013", status: "partiallyPaid", issue_date: "2027-03-04", contact_id: other, reference: '12" pipe' }),
+        newInvoice({ number: "INV-0013", status: "partiallyPaid", issue_date: "2027-03-04", contact_id: other, reference: '12" pipe' }),
         [lineInput("x", { quantity: 2, unit_price: 100, discount_percent: 10 })],
         false,
       );
@@ -253,11 +208,11 @@ describe("reads", () => {
         partId,
         "2027-03-06T00:00:00.000Z",
       ]);
-      paidId = await createInvoice(invoiceInput({ number: "INV-0014", issue_date: "2027-03-03" }), [lineInput("y", { unit_price: 100 })], false);
+      paidId = await createInvoice(newInvoice({ number: "INV-0014", issue_date: "2027-03-03" }), [lineInput("y", { unit_price: 100 })], false);
       await markInvoicePaid(paidId);
-      voidId = await createInvoice(invoiceInput({ number: "INV-0015", issue_date: "2027-03-02" }), [lineInput("z")], false);
+      voidId = await createInvoice(newInvoice({ number: "INV-0015", issue_date: "2027-03-02" }), [lineInput("z")], false);
       await voidInvoice(voidId);
-      await createInvoice(invoiceInput({ number: "INV-0016", issue_date: "2027-03-01" }), [], false);
+      await createInvoice(newInvoice({ number: "INV-0016", issue_date: "2027-03-01" }), [], false);
     });
 
     it("applies the document discount and owes nothing once paid or void", async () => {
@@ -301,7 +256,7 @@ describe("reads", () => {
 
     it("computes 207 × 0.95 in the list and the export to the cent", async () => {
       const id = await createInvoice(
-        invoiceInput({ number: "INV-0099", discount_percent: 5, issue_date: "2030-01-01" }),
+        newInvoice({ number: "INV-0099", discount_percent: 5, issue_date: "2030-01-01" }),
         [lineInput("x", { quantity: 2, unit_price: 100, discount_percent: 10 })],
         false,
       );

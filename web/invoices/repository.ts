@@ -6,12 +6,11 @@ import {
   newUuid,
   nowTimestamp,
   selectRows,
-  type BatchStatement,
   type SqlValue,
 } from "@/data";
 import type { PagedResult } from "@/ui";
 import type { LineItem, LineItemInput } from "./editorLines";
-import { insertLineItemsStatement } from "./lineItemsSql";
+import { createDocumentStatements, updateDocumentStatements, type DocumentTable } from "./documentWrites";
 import type {
   Invoice,
   InvoiceDetail,
@@ -89,7 +88,8 @@ export async function listInvoices({
   };
 }
 
-const CONTACT_FIELDS = [
+/** The ten `DocumentContactFields` of a detail read, from the contact joined as `c`. */
+export const DOCUMENT_CONTACT_COLUMNS = [
   "COALESCE(c.display_name, '—') as contact_name",
   ...["email", "phone", "address_line1", "address_line2", "city", "province", "postal_code", "country", "vat_number"].map(
     (column) => `COALESCE(c.${column}, '') as contact_${column}`,
@@ -99,7 +99,7 @@ const CONTACT_FIELDS = [
 const LINES_OF_INVOICE = "SELECT * FROM line_items WHERE invoice_id = ? ORDER BY sort_order";
 
 export async function getInvoiceDetail(id: string): Promise<InvoiceDetail> {
-  const rows = await selectRows<InvoiceWithContact>(`SELECT i.*, ${CONTACT_FIELDS} ${FROM_INVOICES} WHERE i.id = ?`, [id]);
+  const rows = await selectRows<InvoiceWithContact>(`SELECT i.*, ${DOCUMENT_CONTACT_COLUMNS} ${FROM_INVOICES} WHERE i.id = ?`, [id]);
   const lineItems = await selectRows<LineItem>(LINES_OF_INVOICE, [id]);
   return { inv: rows[0], lineItems };
 }
@@ -136,78 +136,41 @@ export async function getNextInvoiceNumber(): Promise<NextInvoiceNumber> {
   };
 }
 
+/** The invoice form's fields, in the column order of the invoice writes. */
+export const INVOICE_INPUT_FIELDS = [
+  "number",
+  "status",
+  "issue_date",
+  "due_date",
+  "contact_id",
+  "currency",
+  "exchange_rate",
+  "discount_percent",
+  "discount_label",
+  "notes",
+  "terms_and_conditions",
+  "po_number",
+  "reference",
+] as const satisfies readonly (keyof InvoiceInput)[];
+
+const INVOICE_TABLE: DocumentTable<keyof InvoiceInput> = {
+  table: "invoices",
+  lineParent: "invoice_id",
+  counter: "invoice_next_number",
+  fields: INVOICE_INPUT_FIELDS,
+};
+
 /** Invoice row, counter and lines commit together or not at all: a failed save spends
  *  no number and leaves no invoice without its lines. */
 export async function createInvoice(data: InvoiceInput, lines: readonly LineItemInput[], incrementNumber: boolean): Promise<string> {
   const id = newUuid();
-  const now = nowTimestamp();
-  const statements: BatchStatement[] = [
-    {
-      sql:
-        "INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, currency, exchange_rate, discount_percent, discount_label, notes, terms_and_conditions, po_number, reference, created_at, updated_at) " +
-        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-      params: [
-        id,
-        data.number,
-        data.status ?? "draft",
-        data.issue_date,
-        data.due_date,
-        data.contact_id,
-        data.currency ?? "ZAR",
-        data.exchange_rate ?? 1,
-        data.discount_percent ?? 0,
-        data.discount_label ?? "Discount",
-        data.notes ?? "",
-        data.terms_and_conditions ?? "",
-        data.po_number ?? "",
-        data.reference ?? "",
-        now,
-        now,
-      ],
-    },
-  ];
-  if (incrementNumber) {
-    statements.push({
-      sql: "UPDATE business_profile SET invoice_next_number = invoice_next_number + 1, updated_at = ?",
-      params: [now],
-    });
-  }
-  const lineInsert = insertLineItemsStatement("invoice_id", id, lines, now);
-  if (lineInsert) statements.push(lineInsert);
-  await executeBatch(statements);
+  await executeBatch(createDocumentStatements(INVOICE_TABLE, id, data, lines, incrementNumber, nowTimestamp()));
   return id;
 }
 
 /** Row update and line replacement commit together: a failed save loses no line. */
 export async function updateInvoice(id: string, data: InvoiceInput, lines: readonly LineItemInput[]): Promise<void> {
-  const now = nowTimestamp();
-  const statements: BatchStatement[] = [
-    {
-      sql:
-        "UPDATE invoices SET number = ?, status = ?, issue_date = ?, due_date = ?, contact_id = ?, currency = ?, exchange_rate = ?, discount_percent = ?, discount_label = ?, notes = ?, terms_and_conditions = ?, po_number = ?, reference = ?, updated_at = ? WHERE id = ?",
-      params: [
-        data.number,
-        data.status,
-        data.issue_date,
-        data.due_date,
-        data.contact_id,
-        data.currency,
-        data.exchange_rate,
-        data.discount_percent,
-        data.discount_label,
-        data.notes,
-        data.terms_and_conditions,
-        data.po_number,
-        data.reference,
-        now,
-        id,
-      ],
-    },
-    { sql: "DELETE FROM line_items WHERE invoice_id = ?", params: [id] },
-  ];
-  const lineInsert = insertLineItemsStatement("invoice_id", id, lines, now);
-  if (lineInsert) statements.push(lineInsert);
-  await executeBatch(statements);
+  await executeBatch(updateDocumentStatements(INVOICE_TABLE, id, data, lines, nowTimestamp()));
 }
 
 export async function markInvoicePaid(id: string): Promise<void> {

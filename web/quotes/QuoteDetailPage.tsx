@@ -1,8 +1,8 @@
 import { useState } from "react";
-import { Link, useNavigate, useParams } from "react-router";
-import { ArrowLeftIcon, EyeIcon, FileTextIcon, SquarePenIcon } from "lucide-react";
-import { DetailField, DocumentLinesTable, DocumentNotes, DocumentTotalsBox, computeDocumentTotals, toDisplayLines } from "@/invoices";
-import { Badge, Button, toast } from "@/ui";
+import { useNavigate, useParams } from "react-router";
+import { EyeIcon, FileTextIcon, SquarePenIcon } from "lucide-react";
+import { DetailField, DocumentDetailLayout } from "@/invoices";
+import { Badge, Button, CenteredText, toast } from "@/ui";
 import { canConvertQuote, quoteStatusBadge } from "./constants";
 import { useConvertQuoteToInvoice, useQuoteDetail } from "./hooks";
 
@@ -17,9 +17,6 @@ export function QuoteDetailPage() {
   if (isLoading) return <CenteredText>Loading…</CenteredText>;
   const quote = data?.quote;
   if (!quote) return <CenteredText>Quote not found</CenteredText>;
-
-  const lines = toDisplayLines(data.lineItems);
-  const totals = computeDocumentTotals(lines, quote.discount_percent);
 
   const onConvert = async () => {
     if (converting) return;
@@ -40,13 +37,11 @@ export function QuoteDetailPage() {
   };
 
   return (
-    <div className="flex h-full min-h-0 flex-col">
-      <div className="flex items-center gap-2 border-b px-4 py-2">
-        <Link to="/quotes" className="flex items-center gap-1 text-sm text-muted-foreground hover:text-foreground">
-          <ArrowLeftIcon className="size-4" />
-          Quotes
-        </Link>
-        <div className="ml-auto flex items-center gap-2">
+    <DocumentDetailLayout
+      backTo="/quotes"
+      backLabel="Quotes"
+      actions={
+        <>
           <Badge data-status={quote.status} variant={quoteStatusBadge(quote.status)} className="capitalize">
             {quote.status}
           </Badge>
@@ -64,35 +59,25 @@ export function QuoteDetailPage() {
             <SquarePenIcon className="size-3.5" />
             Edit
           </Button>
+        </>
+      }
+      header={
+        <div className="grid grid-cols-4 gap-x-8 gap-y-3 border-b px-4 py-3">
+          <DetailField label="Quote #" value={quote.number} valueClassName="font-normal" />
+          <DetailField label="Customer" value={quote.contact_name} valueClassName="font-normal" />
+          <DetailField label="Issued" value={quote.issue_date} valueClassName="font-normal" />
+          <DetailField label="Valid Until" value={quote.expiry_date} valueClassName="font-normal" />
+          {quote.reference && (
+            <>
+              <div />
+              <DetailField label="Reference" value={quote.reference} className="col-span-3" valueClassName="font-normal" />
+            </>
+          )}
         </div>
-      </div>
-
-      <div className="grid grid-cols-4 gap-x-8 gap-y-3 border-b px-4 py-3">
-        <DetailField label="Quote #" value={quote.number} valueClassName="font-normal" />
-        <DetailField label="Customer" value={quote.contact_name} valueClassName="font-normal" />
-        <DetailField label="Issued" value={quote.issue_date} valueClassName="font-normal" />
-        <DetailField label="Valid Until" value={quote.expiry_date} valueClassName="font-normal" />
-        {quote.reference && (
-          <>
-            <div />
-            <DetailField label="Reference" value={quote.reference} className="col-span-3" valueClassName="font-normal" />
-          </>
-        )}
-      </div>
-
-      <div className="min-h-0 flex-1 overflow-auto">
-        <DocumentLinesTable lines={lines} currency={quote.currency} />
-      </div>
-
-      <div className="flex shrink-0 gap-6 border-t px-4 py-3">
-        <DocumentNotes notes={quote.notes} terms={quote.terms_and_conditions} />
-        <DocumentTotalsBox totals={totals} discountPercent={quote.discount_percent} currency={quote.currency} totalLabel="Total" />
-      </div>
-    </div>
+      }
+      doc={quote}
+      lineItems={data.lineItems}
+      totalLabel="Total"
+    />
   );
 }
-
-function CenteredText({ children }: { children: string }) {
-  return <div className="flex h-full items-center justify-center text-sm text-muted-foreground">{children}</div>;
-}
-

@@ -1,45 +1,20 @@
 // @vitest-environment jsdom
 // What each quote write makes stale, run through the real SQL plugin.
-import type { ReactNode } from "react";
-import { beforeEach, expect, it, vi } from "vitest";
-import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { beforeEach, expect, it } from "vitest";
 import { act, renderHook } from "@testing-library/react";
-import { deleteAllData, executeSql, newUuid } from "@/data";
+import { quoteInput, resetWithAcme, watchInvalidations } from "@/test/fixtures";
 import { useConvertQuoteToInvoice, useCreateQuote, useUpdateQuote } from "./hooks";
-import type { QuoteInput } from "./types";
 
 let contactId = "";
 
-const input = (number: string): QuoteInput => ({
-  number,
-  status: "draft",
-  issue_date: "2027-03-01",
-  expiry_date: "2027-03-31",
-  contact_id: contactId,
-  currency: "ZAR",
-  exchange_rate: 1,
-  discount_percent: 0,
-  discount_label: "Discount",
-  notes: "",
-  terms_and_conditions: "",
-  reference: "",
-});
+const input = (number: string) => quoteInput({ number, contact_id: contactId });
 
 beforeEach(async () => {
-  await deleteAllData();
-  contactId = newUuid();
-  await executeSql("INSERT INTO contacts (id, display_name, created_at, updated_at) VALUES (?, 'Acme', ?, ?)", [
-    contactId,
-    "2020-01-01T00:00:00.000Z",
-    "2020-01-01T00:00:00.000Z",
-  ]);
+  contactId = await resetWithAcme();
 });
 
 it("create, update and convert invalidate their keys in order", async () => {
-  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  const spy = vi.spyOn(client, "invalidateQueries");
-  const wrapper = ({ children }: { children: ReactNode }) => <QueryClientProvider client={client}>{children}</QueryClientProvider>;
-  const keys = () => spy.mock.calls.map(([filters]) => filters?.queryKey);
+  const { wrapper, keys, reset } = watchInvalidations();
   const { result } = renderHook(
     () => ({ create: useCreateQuote(), update: useUpdateQuote(), convert: useConvertQuoteToInvoice() }),
     { wrapper },
@@ -51,11 +26,11 @@ it("create, update and convert invalidate their keys in order", async () => {
   });
   expect(keys()).toEqual([["quotes"], ["quote-detail", id], ["next-quote-number"]]);
 
-  spy.mockClear();
+  reset();
   await act(() => result.current.update.mutateAsync({ id, data: input("Q-1b"), lineItems: [] }));
   expect(keys()).toEqual([["quotes"], ["quote-detail", id], ["quote-edit", id], ["next-quote-number"]]);
 
-  spy.mockClear();
+  reset();
   let invoiceId = "";
   await act(async () => {
     invoiceId = await result.current.convert.mutateAsync(id);
@@ -71,7 +46,7 @@ it("create, update and convert invalidate their keys in order", async () => {
   ]);
 
   // A failed write makes nothing stale.
-  spy.mockClear();
+  reset();
   await act(async () => {
     await expect(result.current.convert.mutateAsync(id)).rejects.toBeTruthy();
   });

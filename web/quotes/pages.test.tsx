@@ -2,10 +2,10 @@
 // The quote pages on the real SQL plugin: which statuses offer conversion, the
 // conversion through the page's confirm, and the form's first line.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
-import { deleteAllData, executeSql, newUuid, selectRows } from "@/data";
+import { executeSql, selectRows } from "@/data";
+import { countRows, quoteInput, resetWithAcme, testQueryClient, withQueryClient } from "@/test/fixtures";
 import { createQuote } from "./repository";
 import { QuoteDetailPage } from "./QuoteDetailPage";
 import { QuoteFormPage } from "./QuoteFormPage";
@@ -13,53 +13,31 @@ import type { QuoteInput, QuoteStatus } from "./types";
 
 let contactId = "";
 
-const input = (overrides: Partial<QuoteInput> = {}): QuoteInput => ({
-  number: "Q-1",
-  status: "draft",
-  issue_date: "2027-03-01",
-  expiry_date: "2027-03-31",
-  contact_id: contactId,
-  currency: "ZAR",
-  exchange_rate: 1,
-  discount_percent: 0,
-  discount_label: "Discount",
-  notes: "",
-  terms_and_conditions: "",
-  reference: "",
-  ...overrides,
-});
+const input = (overrides: Partial<QuoteInput> = {}) => quoteInput({ number: "Q-1", contact_id: contactId, ...overrides });
 
 function Where() {
   return <div data-testid="where">{useLocation().pathname}</div>;
 }
 
 function renderAt(path: string) {
-  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   return render(
-    <QueryClientProvider client={client}>
-      <MemoryRouter initialEntries={[path]}>
-        <Routes>
-          <Route path="/quotes/new" element={<QuoteFormPage />} />
-          <Route path="/quotes/:id/edit" element={<QuoteFormPage />} />
-          <Route path="/quotes/:id" element={<QuoteDetailPage />} />
-          <Route path="*" element={<Where />} />
-        </Routes>
-      </MemoryRouter>
-    </QueryClientProvider>,
+    <MemoryRouter initialEntries={[path]}>
+      <Routes>
+        <Route path="/quotes/new" element={<QuoteFormPage />} />
+        <Route path="/quotes/:id/edit" element={<QuoteFormPage />} />
+        <Route path="/quotes/:id" element={<QuoteDetailPage />} />
+        <Route path="*" element={<Where />} />
+      </Routes>
+    </MemoryRouter>,
+    { wrapper: withQueryClient(testQueryClient()) },
   );
 }
 
 const convertButton = () => screen.queryByText("Convert to Invoice")?.closest("button") ?? null;
-const invoiceCount = async () => (await selectRows<{ n: number }>("SELECT COUNT(*) as n FROM invoices"))[0].n;
+const invoiceCount = () => countRows("invoices");
 
 beforeEach(async () => {
-  await deleteAllData();
-  contactId = newUuid();
-  await executeSql("INSERT INTO contacts (id, display_name, created_at, updated_at) VALUES (?, 'Acme', ?, ?)", [
-    contactId,
-    "2020-01-01T00:00:00.000Z",
-    "2020-01-01T00:00:00.000Z",
-  ]);
+  contactId = await resetWithAcme();
 });
 
 afterEach(() => {

@@ -1,7 +1,8 @@
 // The quote repository against the real SQL plugin (the test host serves it).
 import { beforeEach, describe, expect, it } from "vitest";
-import { deleteAllData, executeSql, newUuid, selectRows } from "@/data";
-import { addDays, computeDocumentTotals, toDisplayLines, toIsoDate, type LineItem, type LineItemInput } from "@/invoices";
+import { deleteAllData, executeSql, selectRows } from "@/data";
+import { addDays, computeDocumentTotals, toDisplayLines, toIsoDate, type LineItem } from "@/invoices";
+import { WORKED_LINES, countRows, failure, quoteInput, seedContact } from "@/test/fixtures";
 import {
   BUSINESS_PROFILE_NOT_FOUND,
   QUOTE_ALREADY_INVOICED,
@@ -16,39 +17,11 @@ import {
   type QuoteInput,
 } from "@/quotes";
 
-const WORKED_LINES: LineItemInput[] = [
-  { product_id: null, item_description: "Consulting", quantity: 2, unit_price: 100, unit: "hrs", tax_rate: 15, is_tax_inclusive: 0, discount_percent: 10 },
-  { product_id: null, item_description: "Licence", quantity: 1, unit_price: 115, unit: "", tax_rate: 15, is_tax_inclusive: 1, discount_percent: 0 },
-];
-
-function quoteInput(overrides: Partial<QuoteInput> = {}): QuoteInput {
-  return {
-    number: "Q-TEST",
-    status: "draft",
-    issue_date: "2020-01-15",
-    expiry_date: "2020-02-14",
-    contact_id: null,
-    currency: "ZAR",
-    exchange_rate: 1,
-    discount_percent: 0,
-    discount_label: "Discount",
-    notes: "",
-    terms_and_conditions: "",
-    reference: "",
-    ...overrides,
-  };
+function newQuote(overrides: Partial<QuoteInput> = {}): QuoteInput {
+  return quoteInput({ number: "Q-TEST", issue_date: "2020-01-15", expiry_date: "2020-02-14", ...overrides });
 }
 
-async function addContact(displayName: string): Promise<string> {
-  const id = newUuid();
-  await executeSql("INSERT INTO contacts (id, display_name, city, created_at, updated_at) VALUES (?, ?, 'Durban', ?, ?)", [
-    id,
-    displayName,
-    "2020-01-01T00:00:00.000Z",
-    "2020-01-01T00:00:00.000Z",
-  ]);
-  return id;
-}
+const addContact = (displayName: string) => seedContact(displayName, { city: "Durban" });
 
 async function profile() {
   const rows = await selectRows<Record<string, unknown>>("SELECT * FROM business_profile");
@@ -56,19 +29,6 @@ async function profile() {
 }
 
 const quoteRow = async (id: string) => (await selectRows<Record<string, unknown>>("SELECT * FROM quotes WHERE id = ?", [id]))[0];
-const count = async (table: "invoices" | "quotes" | "line_items") =>
-  (await selectRows<{ n: number }>(`SELECT COUNT(*) as n FROM ${table}`))[0].n;
-
-/** The text a failed call rejects with: the plugin's plain string, or an Error's message. */
-async function failure(promise: Promise<unknown>): Promise<string> {
-  try {
-    await promise;
-  } catch (error) {
-    return typeof error === "string" ? error : (error as Error).message;
-  }
-  throw new Error("expected a failure");
-}
-
 // One host per file; each test starts from no business data and the seeded profile.
 beforeEach(async () => {
   await deleteAllData();
@@ -102,9 +62,9 @@ describe("getNextQuoteNumber", () => {
   });
 
   it("skips numbers already taken by hand", async () => {
-    await createQuote(quoteInput({ number: "QUO-0001" }), [], false);
-    await createQuote(quoteInput({ number: "QUO-0002" }), [], false);
-    await createQuote(quoteInput({ number: "QUO-0004" }), [], false);
+    await createQuote(newQuote({ number: "QUO-0001" }), [], false);
+    await createQuote(newQuote({ number: "QUO-0002" }), [], false);
+    await createQuote(newQuote({ number: "QUO-0004" }), [], false);
     expect((await getNextQuoteNumber()).number).toBe("QUO-0003");
   });
 });
@@ -125,13 +85,13 @@ describe("createQuote", () => {
       reference: "",
       contact_id: null,
     });
-    const given = await createQuote(quoteInput({ number: "B", discount_label: "", currency: "USD", status: "sent" }), [], false);
+    const given = await createQuote(newQuote({ number: "B", discount_label: "", currency: "USD", status: "sent" }), [], false);
     expect(await quoteRow(given)).toMatchObject({ discount_label: "", currency: "USD", status: "sent" });
   });
 
   it("stores the lines in order with one timestamp and advances the counter once", async () => {
     const before = (await profile()).quote_next_number as number;
-    const id = await createQuote(quoteInput({ number: "typed-by-hand" }), WORKED_LINES, true);
+    const id = await createQuote(newQuote({ number: "typed-by-hand" }), WORKED_LINES, true);
     const quote = await quoteRow(id);
     const { items } = await getQuoteForEdit(id);
     expect(items.map((l) => [l.item_description, l.sort_order, l.is_tax_inclusive, l.created_at])).toEqual([
@@ -142,7 +102,7 @@ describe("createQuote", () => {
     expect(quote.created_at).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
     expect((await profile()).quote_next_number).toBe(before + 1);
 
-    await createQuote(quoteInput({ number: "no-increment" }), [], false);
+    await createQuote(newQuote({ number: "no-increment" }), [], false);
     expect((await profile()).quote_next_number).toBe(before + 1);
   });
 
@@ -150,20 +110,20 @@ describe("createQuote", () => {
     { why: "a number already used", number: "DUP", lines: WORKED_LINES },
     { why: "a line that fails", number: "NEW", lines: [{ ...WORKED_LINES[0], product_id: "no-such-product" }] },
   ])("writes nothing and keeps the counter on $why", async ({ number, lines }) => {
-    await createQuote(quoteInput({ number: "DUP" }), [], false);
+    await createQuote(newQuote({ number: "DUP" }), [], false);
     const before = await profile();
-    expect(await failure(createQuote(quoteInput({ number }), lines, true))).toMatch(/constraint failed/);
-    expect(await count("quotes")).toBe(1);
-    expect(await count("line_items")).toBe(0);
+    expect(await failure(createQuote(newQuote({ number }), lines, true))).toMatch(/constraint failed/);
+    expect(await countRows("quotes")).toBe(1);
+    expect(await countRows("line_items")).toBe(0);
     expect((await profile()).quote_next_number).toBe(before.quote_next_number);
   });
 });
 
 describe("updateQuote", () => {
   it("replaces the fields and lines and leaves the rest alone", async () => {
-    const id = await createQuote(quoteInput({ number: "U-1" }), WORKED_LINES, false);
+    const id = await createQuote(newQuote({ number: "U-1" }), WORKED_LINES, false);
     const before = await getQuoteForEdit(id);
-    await updateQuote(id, quoteInput({ number: "U-2", status: "accepted", notes: "n" }), [WORKED_LINES[1], WORKED_LINES[0]]);
+    await updateQuote(id, newQuote({ number: "U-2", status: "accepted", notes: "n" }), [WORKED_LINES[1], WORKED_LINES[0]]);
     const after = await getQuoteForEdit(id);
     expect(after.quote).toMatchObject({ number: "U-2", status: "accepted", notes: "n", created_at: before.quote!.created_at });
     expect(after.quote!.updated_at >= before.quote!.updated_at).toBe(true);
@@ -176,10 +136,10 @@ describe("updateQuote", () => {
   });
 
   it("keeps the quote and its old lines when the new lines fail", async () => {
-    const id = await createQuote(quoteInput({ number: "U-1" }), WORKED_LINES, false);
+    const id = await createQuote(newQuote({ number: "U-1" }), WORKED_LINES, false);
     const before = await getQuoteForEdit(id);
     const error = await failure(
-      updateQuote(id, quoteInput({ number: "U-2" }), [{ ...WORKED_LINES[0], product_id: "no-such-product" }]),
+      updateQuote(id, newQuote({ number: "U-2" }), [{ ...WORKED_LINES[0], product_id: "no-such-product" }]),
     );
     expect(error).toMatch(/FOREIGN KEY constraint failed/);
     expect(await getQuoteForEdit(id)).toEqual(before);
@@ -189,8 +149,8 @@ describe("updateQuote", () => {
 describe("listQuotes", () => {
   it("lists the amount asked for, document discount applied", async () => {
     const customer = await addContact("Acme 50% Ltd");
-    const id = await createQuote(quoteInput({ number: "L-1", contact_id: customer, discount_percent: 5 }), WORKED_LINES, false);
-    await createQuote(quoteInput({ number: "L-2", issue_date: "2019-01-01" }), [], false);
+    const id = await createQuote(newQuote({ number: "L-1", contact_id: customer, discount_percent: 5 }), WORKED_LINES, false);
+    await createQuote(newQuote({ number: "L-2", issue_date: "2019-01-01" }), [], false);
     const { data, total } = await listQuotes({ status: "all" });
     expect(total).toBe(2);
     expect(data.map((r) => [r.number, r.display_name])).toEqual([
@@ -213,9 +173,9 @@ describe("listQuotes", () => {
     { filter: { status: "all" as const, pageSize: 2, page: 2 }, expected: ["S-INV"] },
   ])("filters by $filter", async ({ filter, expected }) => {
     const acme = await addContact("Acme 50");
-    await createQuote(quoteInput({ number: "S-DRAFT", contact_id: acme, issue_date: "2020-03-01" }), [], false);
-    await createQuote(quoteInput({ number: "S-ACC", status: "accepted", issue_date: "2020-04-01" }), [], false);
-    await createQuote(quoteInput({ number: "S-INV", status: "invoiced", issue_date: "2020-02-01" }), [], false);
+    await createQuote(newQuote({ number: "S-DRAFT", contact_id: acme, issue_date: "2020-03-01" }), [], false);
+    await createQuote(newQuote({ number: "S-ACC", status: "accepted", issue_date: "2020-04-01" }), [], false);
+    await createQuote(newQuote({ number: "S-INV", status: "invoiced", issue_date: "2020-02-01" }), [], false);
     const result = await listQuotes(filter);
     expect(result.data.map((r) => r.number)).toEqual(expected);
     if (!filter.pageSize) expect(result.total).toBe(expected.length);
@@ -226,7 +186,7 @@ describe("listQuotes", () => {
 describe("getQuoteDetail and toQuoteDocument", () => {
   it("joins the customer and copies exactly the printed fields", async () => {
     const customer = await addContact("Acme");
-    const id = await createQuote(quoteInput({ number: "D-1", contact_id: customer, reference: "R1" }), WORKED_LINES, false);
+    const id = await createQuote(newQuote({ number: "D-1", contact_id: customer, reference: "R1" }), WORKED_LINES, false);
     const detail = await getQuoteDetail(id);
     const doc = toQuoteDocument(detail.quote!);
     expect(Object.keys(doc)).toHaveLength(21);
@@ -235,7 +195,7 @@ describe("getQuoteDetail and toQuoteDocument", () => {
   });
 
   it("shows a quote without customer as — with empty contact fields", async () => {
-    const id = await createQuote(quoteInput({ number: "D-2" }), [], false);
+    const id = await createQuote(newQuote({ number: "D-2" }), [], false);
     const doc = toQuoteDocument((await getQuoteDetail(id)).quote!);
     const { contact_name, ...others } = Object.fromEntries(Object.entries(doc).filter(([k]) => k.startsWith("contact_")));
     expect(contact_name).toBe("—");
@@ -252,7 +212,7 @@ describe("convertQuoteToInvoice", () => {
   async function convertibleQuote(overrides: Partial<QuoteInput> = {}) {
     const customer = await addContact("Acme");
     const id = await createQuote(
-      quoteInput({ number: "C-1", contact_id: customer, discount_percent: 5, notes: "N", reference: "REF", ...overrides }),
+      newQuote({ number: "C-1", contact_id: customer, discount_percent: 5, notes: "N", reference: "REF", ...overrides }),
       WORKED_LINES,
       false,
     );
@@ -305,15 +265,15 @@ describe("convertQuoteToInvoice", () => {
 
   async function snapshot() {
     return {
-      invoices: await count("invoices"),
-      lines: await count("line_items"),
+      invoices: await countRows("invoices"),
+      lines: await countRows("line_items"),
       quotes: await selectRows("SELECT * FROM quotes ORDER BY number"),
       profile: await profile(),
     };
   }
 
   it("changes nothing for a quote without customer", async () => {
-    const id = await createQuote(quoteInput({ number: "C-0" }), WORKED_LINES, false);
+    const id = await createQuote(newQuote({ number: "C-0" }), WORKED_LINES, false);
     const before = await snapshot();
     expect(await failure(convertQuoteToInvoice(id))).toMatch(/NOT NULL constraint failed: invoices.contact_id/);
     expect(await snapshot()).toEqual(before);
@@ -332,14 +292,14 @@ describe("convertQuoteToInvoice", () => {
     const { id } = await convertibleQuote();
     const results = await Promise.allSettled([convertQuoteToInvoice(id), convertQuoteToInvoice(id)]);
     expect(results.filter((r) => r.status === "fulfilled")).toHaveLength(1);
-    expect(await count("invoices")).toBe(1);
+    expect(await countRows("invoices")).toBe(1);
   });
 
   it("fails with nothing written without a business profile", async () => {
     const { id } = await convertibleQuote();
     await executeSql("DELETE FROM business_profile");
     expect(await failure(convertQuoteToInvoice(id))).toBe(BUSINESS_PROFILE_NOT_FOUND);
-    expect(await count("invoices")).toBe(0);
+    expect(await countRows("invoices")).toBe(0);
     expect((await quoteRow(id)).status).toBe("draft");
   });
 });

@@ -10,7 +10,18 @@ import {
   selectRows,
   type BatchStatement,
 } from "@/data";
-import { addDays, insertLineItemsStatement, toIsoDate, type LineItem, type LineItemInput } from "@/invoices";
+import {
+  DOCUMENT_CONTACT_COLUMNS,
+  addDays,
+  advanceCounterStatement,
+  createDocumentStatements,
+  insertLineItemsStatement,
+  toIsoDate,
+  updateDocumentStatements,
+  type DocumentTable,
+  type LineItem,
+  type LineItemInput,
+} from "@/invoices";
 import type { PagedResult } from "@/ui";
 import type {
   NextQuoteNumber,
@@ -62,18 +73,7 @@ const LINES_OF_QUOTE_SQL = "SELECT * FROM line_items WHERE quote_id = ? ORDER BY
 
 export async function getQuoteDetail(id: string): Promise<QuoteDetail> {
   const rows = await selectRows<QuoteWithContact>(
-    `SELECT q.*,
-       COALESCE(c.display_name, '—') as contact_name,
-       COALESCE(c.email, '') as contact_email,
-       COALESCE(c.phone, '') as contact_phone,
-       COALESCE(c.address_line1, '') as contact_address_line1,
-       COALESCE(c.address_line2, '') as contact_address_line2,
-       COALESCE(c.city, '') as contact_city,
-       COALESCE(c.province, '') as contact_province,
-       COALESCE(c.postal_code, '') as contact_postal_code,
-       COALESCE(c.country, '') as contact_country,
-       COALESCE(c.vat_number, '') as contact_vat_number
-     FROM quotes q LEFT JOIN contacts c ON c.id = q.contact_id WHERE q.id = ?`,
+    `SELECT q.*, ${DOCUMENT_CONTACT_COLUMNS} FROM quotes q LEFT JOIN contacts c ON c.id = q.contact_id WHERE q.id = ?`,
     [id],
   );
   const lineItems = await selectRows<LineItem>(LINES_OF_QUOTE_SQL, [id]);
@@ -134,77 +134,37 @@ export async function getNextQuoteNumber(): Promise<NextQuoteNumber> {
   };
 }
 
-// Absent means null or missing; an empty text or 0 is a value and is written.
-const orDefault = <T>(value: T | null | undefined, fallback: T): T => value ?? fallback;
+/** The quote form's fields, in the column order of the quote writes. */
+export const QUOTE_INPUT_FIELDS = [
+  "number",
+  "status",
+  "issue_date",
+  "expiry_date",
+  "contact_id",
+  "currency",
+  "exchange_rate",
+  "discount_percent",
+  "discount_label",
+  "notes",
+  "terms_and_conditions",
+  "reference",
+] as const satisfies readonly (keyof QuoteInput)[];
+
+const QUOTE_TABLE: DocumentTable<keyof QuoteInput> = {
+  table: "quotes",
+  lineParent: "quote_id",
+  counter: "quote_next_number",
+  fields: QUOTE_INPUT_FIELDS,
+};
 
 export async function createQuote(data: QuoteInput, lines: LineItemInput[], incrementNumber: boolean): Promise<string> {
   const id = newUuid();
-  const now = nowTimestamp();
-  const statements: BatchStatement[] = [
-    {
-      sql: `INSERT INTO quotes (id, number, status, issue_date, expiry_date, contact_id, currency, exchange_rate,
-              discount_percent, discount_label, notes, terms_and_conditions, reference, created_at, updated_at)
-            VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)`,
-      params: [
-        id,
-        data.number,
-        orDefault(data.status, "draft"),
-        data.issue_date,
-        data.expiry_date,
-        data.contact_id ?? null,
-        orDefault(data.currency, "ZAR"),
-        orDefault(data.exchange_rate, 1),
-        orDefault(data.discount_percent, 0),
-        orDefault(data.discount_label, "Discount"),
-        orDefault(data.notes, ""),
-        orDefault(data.terms_and_conditions, ""),
-        orDefault(data.reference, ""),
-        now,
-        now,
-      ],
-    },
-  ];
-  if (incrementNumber) {
-    statements.push({
-      sql: "UPDATE business_profile SET quote_next_number = quote_next_number + 1, updated_at = ?",
-      params: [now],
-    });
-  }
-  const lineInsert = insertLineItemsStatement("quote_id", id, lines, now);
-  if (lineInsert) statements.push(lineInsert);
-  await executeBatch(statements);
+  await executeBatch(createDocumentStatements(QUOTE_TABLE, id, data, lines, incrementNumber, nowTimestamp()));
   return id;
 }
 
 export async function updateQuote(id: string, data: QuoteInput, lines: LineItemInput[]): Promise<void> {
-  const now = nowTimestamp();
-  const statements: BatchStatement[] = [
-    {
-      sql: `UPDATE quotes SET number = ?, status = ?, issue_date = ?, expiry_date = ?, contact_id = ?, currency = ?,
-              exchange_rate = ?, discount_percent = ?, discount_label = ?, notes = ?, terms_and_conditions = ?,
-              reference = ?, updated_at = ? WHERE id = ?`,
-      params: [
-        data.number,
-        data.status,
-        data.issue_date,
-        data.expiry_date,
-        data.contact_id,
-        data.currency,
-        data.exchange_rate,
-        data.discount_percent,
-        data.discount_label,
-        data.notes,
-        data.terms_and_conditions,
-        data.reference,
-        now,
-        id,
-      ],
-    },
-    { sql: "DELETE FROM line_items WHERE quote_id = ?", params: [id] },
-  ];
-  const lineInsert = insertLineItemsStatement("quote_id", id, lines, now);
-  if (lineInsert) statements.push(lineInsert);
-  await executeBatch(statements);
+  await executeBatch(updateDocumentStatements(QUOTE_TABLE, id, data, lines, nowTimestamp()));
 }
 
 const toLineInput = (row: LineItem): LineItemInput => ({
@@ -258,10 +218,7 @@ export async function convertQuoteToInvoice(quoteId: string): Promise<string> {
         now,
       ],
     },
-    {
-      sql: "UPDATE business_profile SET invoice_next_number = invoice_next_number + 1, updated_at = ?",
-      params: [now],
-    },
+    advanceCounterStatement("invoice_next_number", now),
   ];
   // The copy keeps the quote's order, renumbered from 0; the quote keeps its own lines.
   const lineInsert = insertLineItemsStatement("invoice_id", invoiceId, lineItems.map(toLineInput), now);

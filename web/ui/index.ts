@@ -48,3 +48,6 @@ export { Toaster, toast } from "./toaster";
 export type { PagedResult } from "./paged-result";
 export { usePagination, countPages, type PaginationState } from "./use-pagination";
 export { Pagination, pageWindow, resultCountText, type PaginationProps } from "./pagination";
+export { ListPage, SearchField, FilterTabs, useFollowTotal, usePageFilter, type ListColumn } from "./list-page";
+export { OptionPicker, type OptionPickerProps } from "./option-picker";
+export { CenteredText } from "./centered-text";

@@ -1,0 +1,98 @@
+// Steps the contact, invoice and quote tests take alike on the real window: typing over
+// a field, choosing in a picker, reading a totals box, and entering the worked example.
+import { Key } from "selenium-webdriver";
+
+import { sleep } from "./wait.mjs";
+
+/** The timestamp of every seeded row. */
+export const STAMP = "2026-01-01T00:00:00.000Z";
+export const POPOVER = '[data-slot="popover-content"]';
+
+/** Polls until `probe` gives a truthy value and returns it; fails with `what` after `timeout`. */
+export async function waitFor(what, probe, timeout = 10000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`${what} within ${timeout} ms`);
+    await sleep(50);
+  }
+}
+
+/** Selects the field's whole text and types over it, so a number input never passes through "". */
+export async function typeOver(app, selector, value) {
+  const element = await app.waitForSelector(selector);
+  await element.click();
+  await element.sendKeys(Key.chord(Key.CONTROL, "a"));
+  await element.sendKeys(String(value));
+}
+
+/** Opens a picker, searches and chooses the option; waits until the list has closed. */
+export async function pick(app, triggerSelector, search, optionText) {
+  await (await app.waitForSelector(triggerSelector)).click();
+  const input = await app.waitForSelector(`${POPOVER} [data-slot="command-input"]`);
+  await input.sendKeys(search);
+  await app.clickByText(optionText, { within: `${POPOVER} [data-slot="command-item"]`, exact: true });
+  await app.waitForNoText(optionText, { within: POPOVER });
+}
+
+/** The value of the first element the selector finds, null when there is none. */
+export const fieldValue = (app, selector) =>
+  app.executeScript("return document.querySelector(arguments[0])?.value ?? null", selector);
+
+/** The status the detail page's badge shows. */
+export const statusShown = (app) => app.executeScript('return document.querySelector("[data-status]")?.dataset.status ?? null');
+
+/** Which of the given button texts the page shows, in page order. */
+export const buttonsShown = (app, texts) =>
+  app.executeScript(
+    `return [...document.querySelectorAll('[data-slot="button"]')].map((b) => b.textContent.trim())
+      .filter((t) => arguments[0].includes(t));`,
+    texts,
+  );
+
+/** The rows of a totals box as [label, amount] pairs. */
+export function totalsBox(app, selector) {
+  return app.executeScript(
+    `return [...document.querySelectorAll(arguments[0] + " [data-total]")].map((row) =>
+       [row.firstElementChild.textContent.replace(/\\s+/g, " ").trim(), row.lastElementChild.textContent.trim()]);`,
+    selector,
+  );
+}
+
+/** The worked example's totals at a 5 % document discount, under the box's own labels. */
+export const workedTotals = (totalLabel, discountLabel = "Discount (5%)") => [
+  ["Subtotal (excl. VAT)", "R 280.00"],
+  [discountLabel, "\u2212R 14.00"],
+  ["Taxable Amount", "R 266.00"],
+  ["VAT", "R 39.90"],
+  [totalLabel, "R 305.90"],
+];
+
+/** A customer (role client). */
+export async function seedContact(app, id, displayName) {
+  await app.sql("INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES (?, ?, 'client', ?, ?)", [
+    id, displayName, STAMP, STAMP,
+  ]);
+}
+
+/** The VAT-inclusive product "Licence" at 115 (p-lic). */
+export async function seedLicence(app) {
+  await app.sql(
+    "INSERT INTO products (id, name, unit_price, tax_rate, is_tax_inclusive, created_at, updated_at) VALUES ('p-lic', 'Licence', 115, 15, 1, ?, ?)",
+    [STAMP, STAMP],
+  );
+}
+
+/** On an open document form: Acme as customer, 2 × 100 less 10 % "Consulting", then a
+ *  second line from the product "Licence" (the picker sets its VAT-inclusive flag). */
+export async function enterWorkedLines(app) {
+  await pick(app, '[data-picker="contact"]', "Acme", "Acme Trading");
+  const line0 = '[data-line-index="0"]';
+  await typeOver(app, `${line0} [data-col="description"]`, "Consulting");
+  await typeOver(app, `${line0} [data-col="quantity"]`, "2");
+  await typeOver(app, `${line0} [data-col="unit-price"]`, "100");
+  await typeOver(app, `${line0} [data-col="discount"]`, "10");
+  await app.clickByText("Add Line Item", { exact: true });
+  await pick(app, '[data-line-index="1"] [data-picker="product"]', "Lic", "Licence");
+}

@@ -1,0 +1,92 @@
+// Small fixtures the contact, invoice and quote tests share: seed rows written through
+// the real SQL plugin, form inputs with plain defaults, and a query client to render with.
+import { createElement, type ReactNode } from "react";
+import { vi } from "vitest";
+import { QueryClient, QueryClientProvider, type QueryObserverOptions } from "@tanstack/react-query";
+import { deleteAllData, executeSql, newUuid, selectRows, type SqlValue } from "@/data";
+import { DOCUMENT_DEFAULTS, type InvoiceInput, type LineItemInput } from "@/invoices";
+import type { QuoteInput } from "@/quotes";
+
+/** The timestamp of every seeded row, well before anything a test writes. */
+export const SEED_TIMESTAMP = "2020-01-01T00:00:00.000Z";
+
+/** A contact with the given display name and further columns; returns its id. */
+export async function seedContact(displayName: string, columns: Record<string, SqlValue> = {}): Promise<string> {
+  const id = newUuid();
+  const names = ["id", "display_name", ...Object.keys(columns), "created_at", "updated_at"];
+  await executeSql(
+    `INSERT INTO contacts (${names.join(", ")}) VALUES (${names.map(() => "?").join(", ")})`,
+    [id, displayName, ...Object.values(columns), SEED_TIMESTAMP, SEED_TIMESTAMP],
+  );
+  return id;
+}
+
+/** No business data left, then one contact "Acme"; returns its id. */
+export async function resetWithAcme(): Promise<string> {
+  await deleteAllData();
+  return seedContact("Acme");
+}
+
+export async function countRows(table: "contacts" | "invoices" | "quotes" | "line_items"): Promise<number> {
+  return (await selectRows<{ n: number }>(`SELECT COUNT(*) as n FROM ${table}`))[0].n;
+}
+
+/** The text a failed call rejects with: the plugin's plain string, or an Error's message. */
+export async function failure(promise: Promise<unknown>): Promise<string> {
+  try {
+    await promise;
+  } catch (error) {
+    return error instanceof Error ? error.message : String(error);
+  }
+  throw new Error("expected a failure");
+}
+
+export function invoiceInput(overrides: Partial<InvoiceInput> = {}): InvoiceInput {
+  return { ...DOCUMENT_DEFAULTS, number: "INV-1", issue_date: "2027-03-01", due_date: "2027-03-31", po_number: "", ...overrides };
+}
+
+export function quoteInput(overrides: Partial<QuoteInput> = {}): QuoteInput {
+  return { ...DOCUMENT_DEFAULTS, number: "Q-1", issue_date: "2027-03-01", expiry_date: "2027-03-31", ...overrides };
+}
+
+export function lineInput(description: string, overrides: Partial<LineItemInput> = {}): LineItemInput {
+  return {
+    product_id: null,
+    item_description: description,
+    quantity: 1,
+    unit_price: 10,
+    unit: "",
+    tax_rate: 15,
+    is_tax_inclusive: 0,
+    discount_percent: 0,
+    ...overrides,
+  };
+}
+
+/** The worked example: 2 × 100 less 10 % at 15 % exclusive, and 1 × 115 at 15 % inclusive. */
+export const WORKED_LINES: LineItemInput[] = [
+  lineInput("Consulting", { quantity: 2, unit_price: 100, unit: "hrs", discount_percent: 10 }),
+  lineInput("Licence", { unit_price: 115, is_tax_inclusive: 1 }),
+];
+
+/** A query client that does not retry, so a failed read shows at once. */
+export function testQueryClient(queries: Omit<QueryObserverOptions, "queryKey"> = {}): QueryClient {
+  return new QueryClient({ defaultOptions: { queries: { retry: false, ...queries } } });
+}
+
+/** A `wrapper` for render and renderHook that provides the client. */
+export function withQueryClient(client: QueryClient) {
+  return ({ children }: { children: ReactNode }) => createElement(QueryClientProvider, { client }, children);
+}
+
+/** A client whose invalidations are recorded: `keys()` lists their query keys in order. */
+export function watchInvalidations() {
+  const client = testQueryClient();
+  const spy = vi.spyOn(client, "invalidateQueries");
+  return {
+    client,
+    wrapper: withQueryClient(client),
+    keys: () => spy.mock.calls.map(([filters]) => filters?.queryKey),
+    reset: () => spy.mockClear(),
+  };
+}

@@ -1,0 +1,132 @@
+import { useState, type ReactNode } from "react";
+import { SearchIcon } from "lucide-react";
+import { cn } from "./cn";
+import { Input } from "./input";
+import { Pagination } from "./pagination";
+import type { PagedResult } from "./paged-result";
+import { Tabs, TabsList, TabsTrigger } from "./tabs";
+import type { PaginationState } from "./use-pagination";
+
+/** A search box with the search icon inside its left edge; every keystroke reports the text. */
+export function SearchField({
+  value,
+  placeholder,
+  onValueChange,
+}: {
+  value: string;
+  placeholder: string;
+  onValueChange: (value: string) => void;
+}) {
+  return (
+    <div className="relative w-full max-w-xs">
+      <SearchIcon className="pointer-events-none absolute top-1/2 left-2.5 size-3.5 -translate-y-1/2 text-muted-foreground" />
+      <Input
+        type="text"
+        value={value}
+        placeholder={placeholder}
+        className="h-8 pl-8 text-sm"
+        onChange={(event) => onValueChange(event.target.value)}
+      />
+    </div>
+  );
+}
+
+/** One tab per filter value; labels are capitalised by the stylesheet. */
+export function FilterTabs<T extends string>({
+  value,
+  filters,
+  label = (filter) => filter,
+  onValueChange,
+}: {
+  value: T;
+  filters: readonly T[];
+  label?: (filter: T) => string;
+  onValueChange: (value: T) => void;
+}) {
+  return (
+    <Tabs value={value} onValueChange={(next) => onValueChange(next as T)}>
+      <TabsList className="h-8">
+        {filters.map((filter) => (
+          <TabsTrigger key={filter} value={filter} className="px-2.5 text-xs capitalize">
+            {label(filter)}
+          </TabsTrigger>
+        ))}
+      </TabsList>
+    </Tabs>
+  );
+}
+
+export interface ListColumn {
+  label: string;
+  align?: "right";
+  className?: string;
+}
+
+/** A filter of a paged list (search text, status tab): changing it goes back to page 1. */
+export function usePageFilter<T>(initial: T, pagination: Pick<PaginationState, "setPage">): [T, (value: T) => void] {
+  const [value, setValue] = useState(initial);
+  const change = (next: T) => {
+    setValue(next);
+    pagination.setPage(1);
+  };
+  return [value, change];
+}
+
+/** The pager follows a loaded result's total; copied during render so it never lags. */
+export function useFollowTotal(pagination: Pick<PaginationState, "total" | "setTotal">, result: PagedResult<unknown> | undefined) {
+  if (result && result.total !== pagination.total) pagination.setTotal(result.total);
+}
+
+interface ListPageProps {
+  /** Search box, filters and buttons of the top bar. */
+  toolbar: ReactNode;
+  /** Whether the top bar wraps onto a second line when narrow. */
+  toolbarWraps?: boolean;
+  columns: readonly ListColumn[];
+  /** The first read of the current key has not delivered yet. */
+  isLoading: boolean;
+  emptyText: string;
+  pagination: Pick<PaginationState, "page" | "totalPages" | "total" | "setPage">;
+  /** The body rows; none shows `emptyText`. */
+  children: ReactNode[];
+}
+
+/** A list page: top bar, a table whose header stays in view while it scrolls, and the pager. */
+export function ListPage({ toolbar, toolbarWraps = true, columns, isLoading, emptyText, pagination, children }: ListPageProps) {
+  const message = (text: string) => (
+    <tr>
+      <td colSpan={columns.length} className="px-4 py-6 text-center text-muted-foreground">
+        {text}
+      </td>
+    </tr>
+  );
+  return (
+    <div className="flex h-full min-h-0 flex-col">
+      <div className={cn("flex items-center gap-2 border-b px-4 py-2", toolbarWraps && "flex-wrap")}>{toolbar}</div>
+
+      <div className="min-h-0 flex-1 overflow-auto">
+        <table className="w-full border-collapse text-sm">
+          <thead className="sticky top-0 z-10 bg-muted">
+            <tr className="text-left text-[10px] font-semibold uppercase tracking-wider text-muted-foreground">
+              {columns.map((column) => (
+                <th key={column.label} className={cn(column.className, "px-4 py-2 font-semibold", column.align === "right" && "text-right")}>
+                  {column.label}
+                </th>
+              ))}
+            </tr>
+          </thead>
+          <tbody>{isLoading ? message("Loading…") : children.length === 0 ? message(emptyText) : children}</tbody>
+        </table>
+      </div>
+
+      <div className="shrink-0 border-t bg-card">
+        <Pagination
+          page={pagination.page}
+          totalPages={pagination.totalPages}
+          total={pagination.total}
+          onPageChange={pagination.setPage}
+        />
+      </div>
+    </div>
+  );
+}
