@@ -1,4 +1,4 @@
-import { useEffect, type ReactNode } from "react";
+import { useEffect, useState, type ReactNode } from "react";
 import { Controller, useForm, useWatch } from "react-hook-form";
 import { useLocation, useNavigate, useParams } from "react-router";
 import { ArrowLeft, Copy, LoaderCircle, Save } from "lucide-react";
@@ -49,17 +49,24 @@ export function ContactFormPage({ defaultRole = "client" }: { defaultRole?: Cont
 
 function ContactForm({ editId, defaultRole }: { editId?: string; defaultRole: ContactRole }) {
   const navigate = useNavigate();
-  const { data: loaded } = useContact(editId);
+  const { data: loaded, isSuccess: readDone } = useContact(editId);
   const createContact = useCreateContact();
   const updateContact = useUpdateContact();
 
   const form = useForm<ContactFormValues>({ defaultValues: initialValues(defaultRole) });
   const { register, control, setValue, getValues, handleSubmit, reset, formState } = form;
 
+  // An edit saves only once its read has been applied: while it is pending or after it
+  // failed, the form holds blank values that would overwrite the stored row. A read that
+  // found no row leaves the blank form, whose save changes nothing.
+  const [readApplied, setReadApplied] = useState(false);
+  const canSave = !editId || readApplied;
+
   // The loaded row replaces the form whenever it arrives or changes.
   useEffect(() => {
     if (loaded) reset(loaded);
-  }, [loaded, reset]);
+    if (readDone) setReadApplied(true);
+  }, [loaded, readDone, reset]);
 
   // The display name follows the company or the person's names whenever one of them changes.
   const [companyName, firstName, lastName] = useWatch({
@@ -80,6 +87,7 @@ function ContactForm({ editId, defaultRole }: { editId?: string; defaultRole: Co
   const title = isNew ? (role === "supplier" ? "New Supplier" : "New Customer") : displayName || "Edit Contact";
 
   const onSubmit = async (values: ContactFormValues) => {
+    if (!canSave) return;
     const data = { ...values, display_name: displayNameForSave(values) };
     try {
       let savedId: string;
@@ -119,7 +127,7 @@ function ContactForm({ editId, defaultRole }: { editId?: string; defaultRole: Co
       <Card className="py-4">
         <CardContent className="flex items-center justify-between gap-4">
           <h1 className="min-w-0 truncate text-xl font-semibold">{title}</h1>
-          <Button type="submit" size="sm" className="h-8" disabled={formState.isSubmitting}>
+          <Button type="submit" size="sm" className="h-8" disabled={formState.isSubmitting || !canSave}>
             {formState.isSubmitting ? <LoaderCircle className="size-4 animate-spin" /> : <Save className="size-4" />}
             {isNew ? "Create Contact" : "Save Changes"}
           </Button>

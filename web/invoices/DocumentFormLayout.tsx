@@ -59,7 +59,7 @@ export function DocumentFormLayout({
           <span data-caption className="text-sm font-medium">
             {isEdit ? `Edit ${editor.number}` : newCaption}
           </span>
-          <Button type="submit" size="sm" className="h-7 text-xs" disabled={saving}>
+          <Button type="submit" size="sm" className="h-7 text-xs" disabled={saving || !editor.canSave}>
             {saving ? <LoaderCircleIcon className="size-3.5 animate-spin" /> : <SaveIcon className="size-3.5" />}
             {isEdit ? "Save Changes" : createLabel}
           </Button>

@@ -14,8 +14,12 @@ export function addDays(moment: Date, days: number): Date {
 
 const OPTIONAL_DATE_FORMAT = new Intl.DateTimeFormat("en-ZA", { day: "2-digit", month: "short", year: "numeric" });
 
-/** A stored date or timestamp as a local date (14 Dec 2026); empty for no value. */
+/**
+ * A stored date or timestamp as a local date (14 Dec 2026); empty for no value. A text
+ * that is no date is shown as stored: formatting it would throw and take the page down.
+ */
 export function formatOptionalDate(value: string | null | undefined): string {
   if (!value) return "";
-  return OPTIONAL_DATE_FORMAT.format(new Date(value));
+  const moment = new Date(value);
+  return Number.isNaN(moment.getTime()) ? value : OPTIONAL_DATE_FORMAT.format(moment);
 }

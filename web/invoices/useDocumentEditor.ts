@@ -60,6 +60,8 @@ export interface DocumentEditor {
   currency: string;
   totals: DocumentTotals;
   saving: boolean;
+  /** False on the edit route until the stored document has been read into the form. */
+  canSave: boolean;
   onSubmit: (event?: BaseSyntheticEvent) => Promise<void>;
 }
 
@@ -81,6 +83,11 @@ export function useDocumentEditor<TValues extends DocumentFormValues, TProposal 
   const { setValue, reset } = form;
   const [lines, setLines] = useState<EditorLine[]>([]);
   const [saving, setSaving] = useState(false);
+  // The id whose read has been applied to the form. Until then (read pending or failed) an
+  // edit must not save: it would overwrite the stored document with the blank initial
+  // values and drop its lines.
+  const [appliedId, setAppliedId] = useState<string>();
+  const canSave = !isEdit || appliedId === id;
 
   useEffect(() => {
     if (isEdit || !proposal) return;
@@ -99,10 +106,13 @@ export function useDocumentEditor<TValues extends DocumentFormValues, TProposal 
   useEffect(() => {
     if (!isEdit || !stored) return;
     const document = storedDocument(stored);
-    if (!document) return;
-    reset(document.values);
-    setLines(toEditorLines(document.items, 15));
-  }, [isEdit, stored, storedDocument, reset]);
+    // A read that found no document leaves the initial values; saving them changes nothing.
+    if (document) {
+      reset(document.values);
+      setLines(toEditorLines(document.items, 15));
+    }
+    setAppliedId(id);
+  }, [isEdit, id, stored, storedDocument, reset]);
 
   const number = fields.watch("number");
   const discountPercent = fields.watch("discount_percent") ?? 0;
@@ -110,6 +120,7 @@ export function useDocumentEditor<TValues extends DocumentFormValues, TProposal 
   const totals = computeDocumentTotals(lines, discountPercent);
 
   const onSave = async (values: TValues) => {
+    if (!canSave) return;
     setSaving(true);
     try {
       const lineItems = toLineItemInputs(lines);
@@ -142,6 +153,7 @@ export function useDocumentEditor<TValues extends DocumentFormValues, TProposal 
       currency,
       totals,
       saving,
+      canSave,
       onSubmit: form.handleSubmit(onSave),
     },
   };

@@ -1,4 +1,5 @@
 import { useState, type ReactNode } from "react";
+import { defaultFilter } from "cmdk";
 import { CheckIcon, ChevronsUpDownIcon } from "lucide-react";
 import { Button, type ButtonProps } from "./button";
 import { cn } from "./cn";
@@ -31,6 +32,13 @@ export interface OptionPickerProps<T extends { id: string }> {
   chevronClassName: string;
   contentClassName: string;
 }
+
+// cmdk treats an item's value as its identity, so items carry their option's id and
+// the match text goes in as a keyword; the filter scores the keywords alone, since a
+// fuzzy match against a UUID would let stray letters and digits hit.
+const CLEAR_ITEM_VALUE = "option-picker-clear";
+const matchKeywordsOnly = (_value: string, search: string, keywords: string[] = []) =>
+  defaultFilter(keywords.join(" "), search);
 
 /** A button that opens a searchable list of options and shows the chosen one. */
 export function OptionPicker<T extends { id: string }>({
@@ -80,18 +88,28 @@ export function OptionPicker<T extends { id: string }>({
         </Button>
       </PopoverTrigger>
       <PopoverContent className={contentClassName} align="start">
-        <Command>
+        <Command filter={matchKeywordsOnly}>
           <CommandInput placeholder={searchPlaceholder} />
           <CommandList>
             <CommandEmpty>{emptyText}</CommandEmpty>
             <CommandGroup>
               {value && (
-                <CommandItem value={clearText} onSelect={() => choose(null)} className="text-muted-foreground">
+                <CommandItem
+                  value={CLEAR_ITEM_VALUE}
+                  keywords={[clearText]}
+                  onSelect={() => choose(null)}
+                  className="text-muted-foreground"
+                >
                   {clearText}
                 </CommandItem>
               )}
               {options.map((option) => (
-                <CommandItem key={option.id} value={searchText(option)} onSelect={() => choose(option)}>
+                <CommandItem
+                  key={option.id}
+                  value={option.id}
+                  keywords={[searchText(option)]}
+                  onSelect={() => choose(option)}
+                >
                   <CheckIcon className={cn("size-4", option.id === value ? "opacity-100" : "opacity-0")} />
                   <div className="flex min-w-0 flex-col">{renderOption(option)}</div>
                 </CommandItem>

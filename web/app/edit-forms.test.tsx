@@ -1,0 +1,153 @@
+// @vitest-environment jsdom
+// The edit forms of invoices, quotes and contacts on the real SQL plugin: nothing is
+// written before the stored record is in the form, so an early or failed read can never
+// save blank values over it or drop its lines.
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { MemoryRouter, Route, Routes, useLocation } from "react-router";
+import { executeSql, selectRows } from "@/data";
+import { ContactFormPage } from "@/contacts/ContactFormPage";
+import { createContact } from "@/contacts/repository";
+import { InvoiceFormPage } from "@/invoices/InvoiceFormPage";
+import { createInvoice } from "@/invoices/repository";
+import { QuoteFormPage } from "@/quotes/QuoteFormPage";
+import { createQuote } from "@/quotes/repository";
+import { WORKED_LINES, invoiceInput, quoteInput, seedContact, testQueryClient, withQueryClient } from "@/test/fixtures";
+import { freshDatabase } from "@/test/sql-host";
+import type { QueryClient } from "@tanstack/react-query";
+
+beforeAll(() => {
+  // Layout APIs jsdom lacks, used by the selects and pickers.
+  globalThis.ResizeObserver ??= class {
+    observe() {}
+    unobserve() {}
+    disconnect() {}
+  } as unknown as typeof ResizeObserver;
+  Element.prototype.scrollIntoView ??= () => {};
+});
+
+beforeEach(async () => {
+  await freshDatabase();
+});
+
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+});
+
+function Where() {
+  return <div data-testid="where">{useLocation().pathname}</div>;
+}
+
+interface EditForm {
+  kind: string;
+  /** Stores a record with content worth losing; returns its id. */
+  seed: () => Promise<string>;
+  editPath: (id: string) => string;
+  /** The control that shows the stored record once it is in the form, and its value then. */
+  loadedControl: string;
+  loadedValue: string;
+  /** What a save must keep. */
+  snapshot: (id: string) => Promise<unknown>;
+  /** The table whose absence makes the edit read fail. */
+  table: string;
+}
+
+const FORMS: EditForm[] = [
+  {
+    kind: "invoice",
+    seed: async () => createInvoice(invoiceInput({ number: "INV-7", notes: "keep me", contact_id: await seedContact("Acme") }), WORKED_LINES, false),
+    editPath: (id) => `/invoices/${id}/edit`,
+    loadedControl: "#invoice-number",
+    loadedValue: "INV-7",
+    snapshot: async (id) => [
+      await selectRows("SELECT number, notes, contact_id FROM invoices WHERE id = ?", [id]),
+      await selectRows("SELECT item_description, quantity FROM line_items WHERE invoice_id = ? ORDER BY sort_order", [id]),
+    ],
+    table: "invoices",
+  },
+  {
+    kind: "quote",
+    seed: async () => createQuote(quoteInput({ number: "Q-7", notes: "keep me", contact_id: await seedContact("Acme") }), WORKED_LINES, false),
+    editPath: (id) => `/quotes/${id}/edit`,
+    loadedControl: "#quote-number",
+    loadedValue: "Q-7",
+    snapshot: async (id) => [
+      await selectRows("SELECT number, notes, contact_id FROM quotes WHERE id = ?", [id]),
+      await selectRows("SELECT item_description, quantity FROM line_items WHERE quote_id = ? ORDER BY sort_order", [id]),
+    ],
+    table: "quotes",
+  },
+  {
+    kind: "contact",
+    seed: () => createContact({ display_name: "Acme Ltd", company_name: "Acme Ltd", email: "a@acme.test", city: "Durban" }),
+    editPath: (id) => `/customers/${id}/edit`,
+    loadedControl: "#contact-company_name",
+    loadedValue: "Acme Ltd",
+    snapshot: (id) => selectRows("SELECT display_name, company_name, email, city FROM contacts WHERE id = ?", [id]),
+    table: "contacts",
+  },
+];
+
+function renderAt(path: string, client: QueryClient) {
+  return render(
+    <MemoryRouter initialEntries={[path]}>
+      <Routes>
+        <Route path="/invoices/:id/edit" element={<InvoiceFormPage />} />
+        <Route path="/quotes/:id/edit" element={<QuoteFormPage />} />
+        <Route path="/customers/:id/edit" element={<ContactFormPage />} />
+        <Route path="*" element={<Where />} />
+      </Routes>
+    </MemoryRouter>,
+    { wrapper: withQueryClient(client) },
+  );
+}
+
+/** Records every write command sent to the plugin; the calls still go through. */
+function watchWrites() {
+  const invoke = vi.spyOn(globalThis.__webshell!, "invoke");
+  return () => invoke.mock.calls.map(([command]) => command).filter((command) => command.startsWith("plugin:sql|execute"));
+}
+
+const saveButton = () => screen.getByText("Save Changes").closest("button")!;
+const submitForm = () => fireEvent.submit(document.querySelector("form")!);
+const controlValue = (selector: string) => document.querySelector<HTMLInputElement>(selector)?.value;
+
+describe.each(FORMS)("the $kind edit form", ({ seed, editPath, loadedControl, loadedValue, snapshot, table }) => {
+  it("saves nothing while the read is pending, then saves the loaded record whole", async () => {
+    const id = await seed();
+    const before = await snapshot(id);
+    const writes = watchWrites();
+    renderAt(editPath(id), testQueryClient());
+
+    // The read cannot have answered yet: the form still holds its blank values. The
+    // submit goes to the form itself, past the disabled button, as Enter in a field would.
+    submitForm();
+    expect(saveButton().disabled).toBe(true);
+    await waitFor(() => expect(controlValue(loadedControl)).toBe(loadedValue));
+    expect(writes()).toEqual([]);
+    expect(await snapshot(id)).toEqual(before);
+
+    await waitFor(() => expect(saveButton().disabled).toBe(false));
+    fireEvent.click(saveButton());
+    await screen.findByTestId("where");
+    expect(writes().length).toBeGreaterThan(0);
+    expect(await snapshot(id)).toEqual(before);
+  });
+
+  it("stays unsaveable after a failed read", async () => {
+    const id = await seed();
+    await executeSql(`ALTER TABLE ${table} RENAME TO ${table}_away`);
+    const client = testQueryClient();
+    const writes = watchWrites();
+    renderAt(editPath(id), client);
+    await waitFor(() => expect(client.getQueryCache().findAll().some((q) => q.state.status === "error")).toBe(true));
+
+    submitForm();
+    expect(saveButton().disabled).toBe(true);
+    // Let a save, if one had started, reach the plugin.
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    expect(writes()).toEqual([]);
+    expect(screen.queryByTestId("where")).toBeNull();
+  });
+});
