@@ -272,6 +272,102 @@ test("the save dialog's chosen file becomes writable; other paths follow the sco
     assert.equal(fs.readFileSync(chosen, "utf8"), "replaced\n");
   }));
 
+test("the invocation key never reaches the page's own getters or patched globals", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    const target = path.join(app.env.downloads, "probe.pdf");
+    const probe = await app.begin(`
+      const KEY = /[0-9a-f]{64}/;
+      const leaks = [];
+      const originals = [];
+      // Own data values only (no getter of ours runs while looking), a few levels down.
+      const text = (value, depth = 0) => {
+        if (typeof value === "string") return value;
+        if (value === null || (typeof value !== "object" && typeof value !== "function") || depth > 3) return "";
+        if (value === window || value === document || value instanceof Node) return "";
+        let out = "";
+        for (const name of Reflect.ownKeys(value)) {
+          const d = Reflect.getOwnPropertyDescriptor(value, name);
+          if (d && "value" in d) out += " " + String(typeof name === "symbol" ? "" : name) + "=" + text(d.value, depth + 1);
+        }
+        return out;
+      };
+      const watch = (where, ...values) => {
+        const seen = values.map((v) => text(v)).join(" | ");
+        if (KEY.test(seen)) leaks.push(where + ":" + seen.slice(0, 300));
+      };
+      const patch = (owner, name, wrap) => {
+        const before = Reflect.getOwnPropertyDescriptor(owner, name);
+        originals.push([owner, name, before]);
+        Object.defineProperty(owner, name, { configurable: true, writable: true, value: wrap(owner[name]) });
+      };
+      // Members a request's options or headers may lack, read through the prototype chain.
+      const members = ["cache", "credentials", "integrity", "keepalive", "mode", "redirect", "referrer",
+        "referrerPolicy", "signal", "window", "duplex", "priority", "method", "body", "headers", "key", "cmd",
+        "args", "then", "toJSON", Symbol.iterator];
+      for (const name of members) {
+        originals.push([Object.prototype, name, undefined]);
+        Object.defineProperty(Object.prototype, name, { configurable: true,
+          get() { watch("Object.prototype." + String(name), this); return undefined; } });
+      }
+      const wrapper = (where) => (original) => function (...a) { watch(where, this, ...a); return Reflect.apply(original, this, a); };
+      patch(window, "fetch", wrapper("fetch"));
+      patch(JSON, "stringify", wrapper("JSON.stringify"));
+      patch(JSON, "parse", wrapper("JSON.parse"));
+      patch(Promise.prototype, "then", wrapper("Promise.then"));
+      patch(Response.prototype, "text", wrapper("Response.text"));
+      patch(Headers.prototype, "append", wrapper("Headers.append"));
+      patch(Headers.prototype, "set", wrapper("Headers.set"));
+      patch(window, "encodeURIComponent", wrapper("encodeURIComponent"));
+      const handler = window.webkit.messageHandlers.webshell;
+      patch(handler, "postMessage", wrapper("postMessage"));
+      const results = [];
+      try {
+        // The probe itself works: the page's own request with a key-shaped header is seen.
+        await fetch("/", { headers: { "X-Probe": "ab".repeat(32) } }).catch(() => null);
+        const probeWorks = leaks.length > 0;
+        leaks.length = 0;
+        const settle = (p) => p.then((v) => ({ ok: true, v }), (e) => ({ ok: false, e: String(e) }));
+        results.push(await settle(window.__webshell.invoke("plugin:app|name")));
+        results.push(await settle(window.__webshell.invoke("plugin:fs|write_file", { path: args[0] }, new Uint8Array([1, 2, 3]))));
+        results.push(await settle(window.__webshell.invoke("plugin:fs|write_text_file", { path: args[0] + ".txt", contents: "x" })));
+        return { probeWorks, leaks, results };
+      } finally {
+        for (const [owner, name, before] of originals.reverse()) {
+          if (before) Object.defineProperty(owner, name, before);
+          else delete owner[name];
+        }
+      }`, target);
+    const outcome = await probe.result(30000);
+    assert.equal(outcome.ok, true, JSON.stringify(outcome));
+    const { probeWorks, leaks, results } = outcome.value;
+    assert.equal(probeWorks, true, "the probe must catch a key-shaped value in a plain request");
+    assert.deepEqual(leaks, []);
+    assert.deepEqual(results, [{ ok: true, v: "Vantrel" }, { ok: true, v: null }, { ok: true, v: null }]);
+    assert.deepEqual(fs.readFileSync(target), Buffer.from([1, 2, 3]));
+  }));
+
+test("a write without bytes is refused and the file is kept; a deeply nested call is refused", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    const target = path.join(app.env.home, "keep.pdf");
+    fs.writeFileSync(target, "precious data");
+    assert.deepEqual(await app.invoke("plugin:fs|write_file", { path: target }),
+      { ok: false, errorType: "string", error: "invalid args `contents` for command `write_file`: expected bytes" });
+    assert.equal(fs.readFileSync(target, "utf8"), "precious data");
+    // Through both ways in: the message and the request with a body.
+    const deep = await app.begin(`
+      let nested = 1;
+      for (let i = 0; i < 200; i++) nested = [nested];
+      const settle = (p) => p.then((v) => ({ ok: true, v }), (e) => ({ ok: false, e: String(e) }));
+      return [await settle(window.__webshell.invoke("plugin:app|name", { nested })),
+        await settle(window.__webshell.invoke("plugin:fs|write_file", { path: args[0], nested }, new Uint8Array([9])))];`,
+    target);
+    const refused = { ok: false, e: "arguments nested too deeply" };
+    assert.deepEqual((await deep.result()).value, [refused, refused]);
+    assert.equal(fs.readFileSync(target, "utf8"), "precious data");
+    assert.deepEqual(fs.readdirSync(app.env.home).filter((n) => n.endsWith(".tmp")), []);
+    assert.deepEqual(await app.invoke("plugin:app|name"), { ok: true, value: "Vantrel" });
+  }));
+
 test("raw bytes from the page arrive byte for byte", TIMEOUT, (t) =>
   withApp(t, async (app) => {
     const target = path.join(app.env.downloads, "document.pdf");

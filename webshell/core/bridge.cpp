@@ -1,7 +1,10 @@
 #include "webshell/bridge.h"
 
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include <openssl/rand.h>
@@ -18,6 +21,33 @@ std::string make_invocation_key() {
     key += hex[b & 15];
   }
   return key;
+}
+
+Json parse_call_args(std::string_view text) {
+  if (text.empty()) return Json::object();
+  // The callback sees each value's depth as it starts; refusing there keeps a hostile
+  // text from ever being built.
+  auto limit = [](int depth, Json::parse_event_t event, Json&) {
+    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+        static_cast<std::size_t>(depth) >= kMaxArgumentDepth)
+      throw std::invalid_argument("arguments nested too deeply");
+    return true;
+  };
+  Json args = Json::parse(text, limit, false);
+  if (args.is_discarded() || !args.is_object()) return Json::object();
+  return args;
+}
+
+std::string invocation_key_or_exit(const std::function<std::string()>& generate) {
+  try {
+    return generate();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "webshell: failed to run the application: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "webshell: failed to run the application: no invocation key\n");
+  }
+  std::fflush(stderr);
+  std::_Exit(101);
 }
 
 bool is_local_origin(std::string_view url, std::string_view scheme, std::string_view host) {
@@ -57,31 +87,58 @@ Plugin* Bridge::find(std::string_view name) const {
   return nullptr;
 }
 
-void Bridge::dispatch(Invocation call, ReplyPtr reply) {
+Plugin* Bridge::admit(Invocation& call, Reply& reply) const {
   constexpr std::string_view prefix = "plugin:";
-  const std::string key = call.command;
+  const std::string& key = call.command;
   if (key.rfind(prefix, 0) != 0) {
     // The program defines no commands of its own.
-    reply->reject(not_found_message(key));
-    return;
+    reply.reject(not_found_message(key));
+    return nullptr;
   }
   if (!grant_.admits(key, call.origin)) {
-    reply->reject(not_allowed_message(key));
-    return;
+    reply.reject(not_allowed_message(key));
+    return nullptr;
   }
   std::size_t bar = key.find('|', prefix.size());
   Plugin* plugin = bar == std::string::npos ? nullptr : find(std::string_view(key).substr(prefix.size(), bar - prefix.size()));
   if (!plugin) {
-    reply->reject(not_found_message(key));
-    return;
+    reply.reject(not_found_message(key));
+    return nullptr;
   }
   call.name = key.substr(bar + 1);
+  return plugin;
+}
+
+void Bridge::run(Plugin& plugin, Invocation& call, ReplyPtr& reply) {
+  const std::string key = call.command;
   if (!call.args.is_object()) call.args = Json::object();
   try {
-    if (!plugin->handle(call, reply) && reply) reply->reject(not_found_message(key));
+    if (!plugin.handle(call, reply) && reply) reply->reject(not_found_message(key));
   } catch (const std::exception& e) {
     if (reply) reply->reject(e.what());
   }
+}
+
+void Bridge::dispatch(Invocation call, ReplyPtr reply) {
+  if (Plugin* plugin = admit(call, *reply)) run(*plugin, call, reply);
+}
+
+void Bridge::dispatch(Invocation call, std::string_view args_text, ReplyPtr reply) {
+  std::optional<std::string> malformed;
+  try {
+    call.args = parse_call_args(args_text);
+  } catch (const std::invalid_argument& e) {
+    malformed = e.what();
+  }
+  // Refused calls keep their usual answer; only an admitted one learns its
+  // arguments were too deep.
+  Plugin* plugin = admit(call, *reply);
+  if (!plugin) return;
+  if (malformed) {
+    reply->reject(*malformed);
+    return;
+  }
+  run(*plugin, call, reply);
 }
 
 }  // namespace webshell

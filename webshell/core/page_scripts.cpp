@@ -4,40 +4,45 @@ namespace webshell {
 
 namespace {
 
-// Everything the script uses is captured before the page's own script runs, so a page
-// that replaces JSON or the message handler later cannot reach the key.
+// Everything the script uses is captured before the page's own script runs (it runs
+// at document start), so a page that later replaces fetch, JSON, Promise or the
+// message handler cannot reach the key. The objects that carry the key have no
+// prototype: the browser reads the members a request's options lack through the
+// prototype chain, where a getter of the page's could be waiting.
 constexpr std::string_view kBridgeScript = R"JS((function () {
   "use strict";
   var key = "@KEY@";
   var handler = window.webkit.messageHandlers.webshell;
   var post = handler.postMessage.bind(handler);
-  var stringify = JSON.stringify, parse = JSON.parse;
+  var stringify = JSON.stringify, parse = JSON.parse, apply = Reflect.apply, String_ = String;
   var isView = ArrayBuffer.isView, Buffer = ArrayBuffer, Bytes = Uint8Array, Promise_ = Promise;
+  var then = Promise.prototype.then, text = Response.prototype.text;
   var fetch_ = window.fetch.bind(window), encode = encodeURIComponent;
   function replacer(_, value) { return value === undefined ? null : value; }
-  function settle(text, resolve, reject) {
-    var answer = parse(text);
+  function settle(answerText, resolve, reject) {
+    var answer = parse(answerText);
     if (answer.ok) resolve(answer.value);
     else reject(answer.error);
   }
   function failed(reject) {
-    return function (error) { reject(error && error.message ? error.message : String(error)); };
+    return function (error) { reject(error && error.message ? error.message : String_(error)); };
+  }
+  function answered(promise, resolve, reject) {
+    apply(then, promise, [function (answerText) { settle(answerText, resolve, reject); }, failed(reject)]);
   }
   // Raw bytes cannot travel as a script message; they go as the body of a request to
   // the shell's own origin (never relative: a foreign page must not receive the key).
   function send(command, argsText, bytes, resolve, reject) {
-    fetch_("@ORIGIN@@PATH@", {
-      method: "POST",
-      body: bytes,
-      headers: { "X-Webshell-Key": key, "X-Webshell-Command": encode(command), "X-Webshell-Args": encode(argsText) }
-    }).then(function (response) { return response.text(); })
-      .then(function (text) { settle(text, resolve, reject); }, failed(reject));
+    var headers = { __proto__: null, "X-Webshell-Key": key, "X-Webshell-Command": encode(command),
+                    "X-Webshell-Args": encode(argsText) };
+    var response = fetch_("@ORIGIN@@PATH@", { __proto__: null, method: "POST", body: bytes, headers: headers });
+    answered(apply(then, response, [function (r) { return apply(text, r, []); }]), resolve, reject);
   }
   function invoke(command, args, body) {
     return new Promise_(function (resolve, reject) {
       var cmd, argsText, bytes = null;
       try {
-        cmd = String(command);
+        cmd = String_(command);
         argsText = stringify(args == null ? {} : args, replacer);
         if (body instanceof Buffer) bytes = new Bytes(body);
         else if (isView(body)) bytes = new Bytes(body.buffer, body.byteOffset, body.byteLength);
@@ -49,9 +54,7 @@ constexpr std::string_view kBridgeScript = R"JS((function () {
         send(cmd, argsText, bytes, resolve, reject);
         return;
       }
-      post({ key: key, cmd: cmd, args: argsText }).then(function (text) {
-        settle(text, resolve, reject);
-      }, failed(reject));
+      answered(post({ __proto__: null, key: key, cmd: cmd, args: argsText }), resolve, reject);
     });
   }
   Object.defineProperty(window, "__webshell", {

@@ -121,6 +121,23 @@ TEST_F(BridgeTest, PluginFailuresRejectAndLaterPluginsReplaceEarlierOnes) {
   EXPECT_EQ(second.names, std::vector<std::string>{"sql:load"});
 }
 
+TEST_F(BridgeTest, ArgumentsNestedTooDeeplyAreRefusedAfterTheGrantAndNeverRun) {
+  std::string deep = "{\"db\":" + std::string(500, '[') + std::string(500, ']') + "}";
+  auto send_text = [&](std::string command, const std::string& text) {
+    auto out = std::make_shared<Outcome>();
+    bridge.dispatch(call(std::move(command)), text, shell_test::recording(out));
+    EXPECT_TRUE(out->settled);
+    return *out;
+  };
+  // A call the grant refuses keeps its usual answer.
+  EXPECT_EQ(send_text("plugin:dialog|open", deep).error, "Command plugin:dialog|open not allowed by ACL");
+  EXPECT_EQ(send_text("plugin:sql|select", deep).error, "arguments nested too deeply");
+  EXPECT_TRUE(calls.names.empty());
+  auto ok = send_text("plugin:sql|select", "{\"db\":[[1]]}");
+  EXPECT_TRUE(ok.ok);
+  EXPECT_EQ(ok.value, Json({{"db", {{1}}}}));
+}
+
 TEST(BridgeOrigin, OnlyTheShellsOwnOriginIsLocal) {
   struct Case {
     const char* url;
@@ -151,6 +168,31 @@ TEST(BridgePageScript, KeepsTheKeyInsideItsClosureAndPublishesOnlyInvoke) {
   EXPECT_NE(script.find("fetch_(\"app://localhost/__call\""), std::string::npos);
   EXPECT_EQ(script.rfind("(function () {", 0), 0u);  // a closure, nothing global but __webshell
   EXPECT_NE(script.find("Object.freeze({ invoke: invoke })"), std::string::npos);
+}
+
+// The page's argument text, as both the message and the body path read it.
+TEST(BridgeArguments, RefusesNestingPastTheLimitBeforeBuildingIt) {
+  auto nested = [](std::size_t levels) {
+    // `levels` containers in all: the arguments object and arrays inside it.
+    std::string text = "{\"a\":";
+    for (std::size_t i = 1; i < levels; ++i) text += "[";
+    text += "1";
+    for (std::size_t i = 1; i < levels; ++i) text += "]";
+    return text + "}";
+  };
+  Json at_limit = webshell::parse_call_args(nested(webshell::kMaxArgumentDepth));
+  EXPECT_TRUE(at_limit.contains("a"));
+  for (std::size_t levels : {webshell::kMaxArgumentDepth + 1, std::size_t(1000000)}) {
+    try {
+      webshell::parse_call_args(nested(levels));
+      ADD_FAILURE() << levels << " levels accepted";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_STREQ(e.what(), "arguments nested too deeply");
+    }
+  }
+  // Text that is no object still gives empty arguments, as before.
+  for (const char* text : {"", "[1]", "not json", "{\"a\":"}) EXPECT_EQ(webshell::parse_call_args(text), Json::object()) << text;
+  EXPECT_EQ(webshell::parse_call_args("{\"path\":\"/x\"}"), Json({{"path", "/x"}}));
 }
 
 }  // namespace

@@ -2,12 +2,22 @@
 // save-dialog pick that makes exactly that file writable.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <optional>
+#include <thread>
 
 #include "app/permission_grant.h"
 #include "test_support.h"
+#include "webshell/background.h"
 #include "webshell/dialog_plugin.h"
 #include "webshell/fs_plugin.h"
 #include "webshell/opener_plugin.h"
@@ -40,12 +50,15 @@ class PluginsTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root); }
 
-  Outcome call(webshell::Plugin& plugin, std::string name, Json args, std::vector<std::uint8_t> body = {}) {
+  // `body`: the bytes sent as a request body; none means no body was sent at all.
+  Outcome call(webshell::Plugin& plugin, std::string name, Json args,
+               std::optional<std::vector<std::uint8_t>> body = std::nullopt) {
     webshell::Invocation c;
     c.name = name;
     c.command = "plugin:" + plugin.name() + "|" + name;
     c.args = std::move(args);
-    c.body = std::move(body);
+    c.has_body = body.has_value();
+    if (body) c.body = std::move(*body);
     auto out = std::make_shared<Outcome>();
     webshell::ReplyPtr reply = shell_test::recording(out);
     EXPECT_TRUE(plugin.handle(c, reply));
@@ -86,7 +99,9 @@ TEST_F(PluginsTest, RefusesPathsOutsideTheScopeAndBadArguments) {
   const Case cases[] = {
       {"write_text_file", {{"path", out_path}, {"contents", "x"}}, "forbidden path: " + out_path},
       {"write_text_file", {{"path", up}, {"contents", "x"}}, "forbidden path: " + up},
-      {"write_file", {{"path", "relative.pdf"}}, "forbidden path: relative.pdf"},
+      {"write_file", {{"path", "relative.pdf"}, {"contents", {1}}}, "forbidden path: relative.pdf"},
+      {"write_file", {{"path", (home / "d.pdf").string()}, {"contents", "AQI="}},
+       "invalid args `contents` for command `write_file`: expected bytes"},
       {"write_text_file", {{"path", 5}, {"contents", "x"}},
        "invalid args `path` for command `write_text_file`: expected a string"},
       {"write_text_file", {{"path", (home / "c.csv").string()}},
@@ -101,10 +116,98 @@ TEST_F(PluginsTest, RefusesPathsOutsideTheScopeAndBadArguments) {
     EXPECT_EQ(r.error, c.error);
   }
   // A file symlink in home that leads out is not followed.
-  auto r = call(*fsp, "write_file", {{"path", (home / "link.pdf").string()}}, {1});
+  auto r = call(*fsp, "write_file", {{"path", (home / "link.pdf").string()}}, std::vector<std::uint8_t>{1});
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(fs::exists(outside / "target.pdf"));
   EXPECT_TRUE(fs::is_empty(outside));
+}
+
+// Only the file's own name and no temporary file is left in a folder after a write.
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(PluginsTest, AWriteWithoutBytesIsRefusedAndAnEmptyBodyEmptiesTheFile) {
+  const fs::path file = home / "keep.pdf";
+  std::ofstream(file) << "precious data";
+  // No body and no `contents`: a malformed call, not an order to empty the file.
+  auto r = call(*fsp, "write_file", {{"path", file.string()}});
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "invalid args `contents` for command `write_file`: expected bytes");
+  EXPECT_EQ(read(file), "precious data");
+  // An empty body is sent on purpose: the file becomes empty.
+  auto e = call(*fsp, "write_file", {{"path", file.string()}}, std::vector<std::uint8_t>{});
+  EXPECT_TRUE(e.ok) << e.error;
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_EQ(read(file), "");
+  EXPECT_EQ(names_in(home), std::vector<std::string>{"keep.pdf"});
+}
+
+TEST_F(PluginsTest, AWriteReplacesTheFileWholeKeepingItsMode) {
+  const fs::path file = home / "list.csv";
+  std::ofstream(file) << "old";
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(call(*fsp, "write_text_file", {{"path", file.string()}, {"contents", "new"}}).ok);
+  EXPECT_EQ(read(file), "new");
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(names_in(home), std::vector<std::string>{"list.csv"});
+}
+
+TEST_F(PluginsTest, AWriteThatFailsPartWayLeavesTheOldFileAndNoTemporaryFile) {
+  const fs::path file = home / "doc.pdf";
+  std::ofstream(file) << "the earlier document";
+  // A file-size limit makes the write fail part way, as a full disk would.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old_limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  rlimit small = old_limit;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  auto r = call(*fsp, "write_file", {{"path", file.string()}}, std::vector<std::uint8_t>(64 * 1024, 'x'));
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.error.starts_with("failed to write file at path: " + file.string() + " with error: ")) << r.error;
+  EXPECT_EQ(read(file), "the earlier document");
+  EXPECT_EQ(names_in(home), std::vector<std::string>{"doc.pdf"});
+}
+
+TEST_F(PluginsTest, AFolderSwappedForALinkAfterTheCheckIsNotFollowed) {
+  fs::create_directories(home / "out");
+  const std::string target = (home / "out" / "doc.pdf").string();
+  // Admitted while home/out is a real folder; by the time the write runs it leads
+  // outside the scope.
+  host->before_background = [&] {
+    fs::remove_all(home / "out");
+    fs::create_directory_symlink(outside, home / "out");
+  };
+  auto r = call(*fsp, "write_file", {{"path", target}}, std::vector<std::uint8_t>{1, 2});
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "forbidden path: " + target);
+  EXPECT_TRUE(fs::is_empty(outside));
+}
+
+TEST(BackgroundTasksTest, WaitsForRunningTasksWithinItsLimit) {
+  webshell::BackgroundTasks tasks;
+  std::promise<void> release;
+  std::shared_future<void> gate = release.get_future().share();
+  std::atomic<bool> finished{false};
+  tasks.run([gate, &finished] {
+    gate.wait();
+    finished = true;
+  });
+  tasks.run([] { throw 1; });  // a task that fails still counts as ended
+  EXPECT_FALSE(tasks.wait_idle(std::chrono::milliseconds(50)));  // bounded: gives up
+  std::thread opener([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    release.set_value();
+  });
+  EXPECT_TRUE(tasks.wait_idle(std::chrono::seconds(10)));
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(tasks.running(), 0u);
+  opener.join();
 }
 
 TEST_F(PluginsTest, ASavePickMakesExactlyThatFileWritable) {

@@ -56,7 +56,13 @@ class FakeHost final : public webshell::PluginHost {
   const webshell::UserDirs& user_dirs() const override { return dirs_; }
   webshell::AddedPaths& added_paths() override { return added_; }
   void run_on_ui(std::function<void()> t) override { t(); }
-  void run_in_background(std::function<void()> t) override { t(); }
+  // Runs between a plugin's checks and its background work (to change the world
+  // under a write that has already been admitted).
+  std::function<void()> before_background;
+  void run_in_background(std::function<void()> t) override {
+    if (before_background) before_background();
+    t();
+  }
   void show_save_dialog(webshell::SaveDialogOptions, std::function<void(std::optional<std::string>)> done) override {
     done(save_answer);
   }

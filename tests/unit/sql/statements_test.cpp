@@ -3,9 +3,13 @@
 // that cannot be trusted.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
+#include "connection.h"
+#include "error.h"
 #include "schema/schema.h"
 #include "sql_test_support.h"
 
@@ -227,6 +231,15 @@ TEST_F(SqlStatementsTest, RefusesMalformedCallsAndKeepsServing) {
        "statements[0]: missing argument `query`"},
       {"execute_batch", Json{{"db", kDb}, {"statements", {Json{{"query", "SELECT 1"}, {"minRowsAffected", -1}}}}},
        "statements[0]: argument `minRowsAffected` must be a whole number of 0 or more"},
+      {"execute_batch", Json{{"db", kDb}, {"statements", {Json{{"query", "SELECT 1"}, {"minRowsAffected", 1.5}}}}},
+       "statements[0]: argument `minRowsAffected` must be a whole number of 0 or more"},
+      {"execute_batch", Json{{"db", kDb}, {"statements", {Json{{"query", "SELECT 1"}, {"minRowsAffected", 1e300}}}}},
+       "statements[0]: argument `minRowsAffected` must be a whole number of 0 or more"},
+      // Past INT64_MAX: must not wrap into a minimum that every statement meets.
+      {"execute_batch", Json{{"db", kDb}, {"statements", {Json{{"query", "SELECT 1"}, {"minRowsAffected", Json::parse("18446744073709551615")}}}}},
+       "statements[0]: argument `minRowsAffected` must be a whole number of 0 or more"},
+      {"execute_batch", Json{{"db", kDb}, {"statements", {Json{{"query", "SELECT 1"}, {"minRowsAffected", Json::parse("9223372036854775808")}}}}},
+       "statements[0]: argument `minRowsAffected` must be a whole number of 0 or more"},
       {"execute_batch", Json{{"db", kDb}, {"statements", {Json{{"query", "SELECT 1"}, {"message", 3}}}}},
        "statements[0]: argument `message` must be a string"},
       {"execute_batch", Json{{"db", kDb}, {"statements", {Json{{"query", "COMMIT"}}}}},
@@ -240,10 +253,39 @@ TEST_F(SqlStatementsTest, RefusesMalformedCallsAndKeepsServing) {
   webshell::ReplyPtr reply = std::make_unique<PromiseReply>(std::promise<Answer>());
   EXPECT_FALSE(plugin->handle(unknown, reply));
 
+  // The largest minimum is taken as it is, and no statement meets it.
+  auto most = batch(Json::array({{{"query", "UPDATE contacts SET notes = 'x'"},
+                                  {"minRowsAffected", Json::parse("9223372036854775807")}}}));
+  EXPECT_EQ(most.error, "statement 1 of the batch changed 0 rows; at least 9223372036854775807 required");
+
   // Nothing was changed and the plugin still answers; large values are fine.
   EXPECT_EQ(count("invoices"), 0);
   std::string big(4 << 20, 'x');
   EXPECT_EQ(select("SELECT length(?) AS n", Json::array({big})).value[0]["n"], 4 << 20);
+}
+
+// VACUUM INTO writes a copy of the book to any path without asking the authorizer.
+TEST_F(SqlStatementsTest, RefusesVacuumSoNoCopyLeavesTheDataFolder) {
+  const std::filesystem::path copy = dir.data_dir().parent_path() / "escaped.db";
+  for (const std::string& q : {"VACUUM INTO '" + copy.string() + "'", std::string("  /* x */ vacuum"),
+                               std::string("VACUUM main INTO '" + copy.string() + "'")}) {
+    for (const char* command : {"execute", "select"}) {
+      auto a = call(*plugin, command, select_args(kDb, q));
+      EXPECT_EQ(a.error, "VACUUM is not accepted") << q;
+    }
+    auto b = batch(Json::array({{{"query", q}}}));
+    EXPECT_EQ(b.error, "VACUUM is not accepted") << q;
+  }
+  EXPECT_FALSE(std::filesystem::exists(copy));
+  // A name that merely starts with the word is no VACUUM.
+  EXPECT_NE(select("SELECT 1 AS vacuum_x").error, "VACUUM is not accepted");
+
+  // Underneath the keyword check: a connection has no room for an attached database,
+  // even on the trusted path that skips the authorizer.
+  webshell::sql::Connection conn(dir.data_dir() / "zell.db", std::chrono::milliseconds(100));
+  EXPECT_THROW(conn.exec("VACUUM INTO '" + copy.string() + "'"), webshell::sql::SqlError);
+  EXPECT_THROW(conn.exec("ATTACH DATABASE '" + copy.string() + "' AS other"), webshell::sql::SqlError);
+  EXPECT_FALSE(std::filesystem::exists(copy));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The GTK 3 / WebKitGTK 4.1 application: one window per configured entry, pages from
 // the embedded files on the shell's own scheme, and the page's calls through a
 // script-message handler with reply.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -26,6 +27,7 @@ constexpr const char* kHandlerName = "webshell";
 // message channel has no binary type.
 constexpr const char* kBodyCallPath = "/__webshell__/invoke";
 constexpr int kStartupFailure = 101;
+constexpr std::chrono::seconds kWriteGrace{10};
 
 struct Shell;
 
@@ -176,15 +178,13 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitS
   }
   Invocation call;
   call.command = string_property(message, "cmd");
-  std::string args = string_property(message, "args");
-  call.args = Json::parse(args.empty() ? "{}" : args, nullptr, false);
-  if (call.args.is_discarded() || !call.args.is_object()) call.args = Json::object();
   call.origin.window_label = win->label;
   call.origin.webview_label = win->label;
   const char* uri = webkit_web_view_get_uri(win->view);
   call.origin.page_url = uri ? uri : "";
   call.origin.local = is_local_page(uri);
-  shell->bridge->dispatch(std::move(call), script_reply(reply, jsc_value_get_context(message)));
+  shell->bridge->dispatch(std::move(call), string_property(message, "args"),
+                          script_reply(reply, jsc_value_get_context(message)));
   return TRUE;
 }
 
@@ -213,9 +213,8 @@ void receive_body_call(WebKitURISchemeRequest* request) {
   };
   Invocation call;
   call.command = header("X-Webshell-Command");
-  std::string args = header("X-Webshell-Args");
-  call.args = Json::parse(args.empty() ? "{}" : args, nullptr, false);
-  if (call.args.is_discarded() || !call.args.is_object()) call.args = Json::object();
+  // The bridge sends every call that carries bytes this way, an empty buffer too.
+  call.has_body = true;
   if (GInputStream* body = webkit_uri_scheme_request_get_http_body(request)) {
     GOutputStream* sink = g_memory_output_stream_new_resizable();
     g_output_stream_splice(sink, body,
@@ -246,7 +245,7 @@ void receive_body_call(WebKitURISchemeRequest* request) {
     g_bytes_unref(bytes);
     g_object_unref(request);
   };
-  shell->bridge->dispatch(std::move(call), std::make_unique<EnvelopeReply>(deliver));
+  shell->bridge->dispatch(std::move(call), header("X-Webshell-Args"), std::make_unique<EnvelopeReply>(deliver));
 }
 
 // ---- page scripts ---------------------------------------------------------
@@ -454,7 +453,7 @@ int run_application(AppContext context, std::vector<PluginPtr> plugins) {
   gdk_set_program_class(id.name.c_str());
 
   shell->host = std::make_unique<gtk::GtkHost>(id, shell->context.grant, gtk::query_user_dirs(id.identifier));
-  shell->bridge = std::make_unique<Bridge>(shell->context.grant, make_invocation_key());
+  shell->bridge = std::make_unique<Bridge>(shell->context.grant, invocation_key_or_exit());
   for (auto& p : plugins) shell->bridge->add_plugin(std::move(p));
   // Built-in modules after the plugins.
   shell->bridge->add_plugin(make_app_module(id));
@@ -482,6 +481,9 @@ int run_application(AppContext context, std::vector<PluginPtr> plugins) {
   g_idle_add(on_loop_ready, shell.get());
   gtk_main();
   int code = shell->exit_code;
+  // A file write still running when the window closed would be cut off by the exit.
+  if (!shell->host->wait_for_background(kWriteGrace))
+    std::fprintf(stderr, "webshell: a file write was still running at exit\n");
   // Plugins end their work (the SQL pool closes its databases). The shell itself stays:
   // a late answer from a worker still finds the host, and only queues an idle task
   // that no loop will run.

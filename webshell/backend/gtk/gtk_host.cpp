@@ -1,7 +1,5 @@
 #include "gtk_host.h"
 
-#include <thread>
-
 namespace webshell::gtk {
 
 namespace {
@@ -77,7 +75,7 @@ void GtkHost::run_on_ui(std::function<void()> task) {
                   free_boxed_task);
 }
 
-void GtkHost::run_in_background(std::function<void()> task) { std::thread(std::move(task)).detach(); }
+void GtkHost::run_in_background(std::function<void()> task) { background_.run(std::move(task)); }
 
 namespace {
 

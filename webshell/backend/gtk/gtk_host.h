@@ -4,6 +4,7 @@
 
 #include <gtk/gtk.h>
 
+#include "webshell/background.h"
 #include "webshell/host.h"
 
 namespace webshell::gtk {
@@ -26,6 +27,8 @@ class GtkHost final : public PluginHost {
   void show_message_box(MessageBoxOptions options, std::function<void(std::string)> done) override;
   void open_uri(std::string uri, std::function<void(Failure)> done) override;
   void reveal_in_folder(std::string path, std::function<void(Failure)> done) override;
+  // Before the process exits: file writes still running get up to `limit` to end.
+  bool wait_for_background(std::chrono::milliseconds limit) { return background_.wait_idle(limit); }
 
  private:
   AppIdentity identity_;
@@ -33,6 +36,7 @@ class GtkHost final : public PluginHost {
   UserDirs dirs_;
   AddedPaths added_;
   GtkWindow* parent_ = nullptr;
+  BackgroundTasks background_;
 };
 
 // The user's folders as GLib sees them (XDG user dirs, $XDG_DATA_HOME).

@@ -2,6 +2,8 @@
 // grant, then the plugin that owns the command.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +22,19 @@ std::string make_invocation_key();
 // port or user part). Anything else is remote and has no grant.
 bool is_local_origin(std::string_view page_url, std::string_view scheme, std::string_view host);
 
+// The deepest nesting of a call's arguments that is accepted. Copying or printing a
+// value recurses, so a deeper one could exhaust a thread's stack.
+constexpr std::size_t kMaxArgumentDepth = 128;
+
+// A call's arguments from the JSON text the page sent: the object, or an empty
+// object for text that is not one. Throws std::invalid_argument ("arguments nested
+// too deeply") past kMaxArgumentDepth, without building the value first.
+Json parse_call_args(std::string_view text);
+
+// This launch's key; when none can be made the process ends with the start-up
+// failure code and a message (no call could be trusted without it).
+std::string invocation_key_or_exit(const std::function<std::string()>& generate = make_invocation_key);
+
 class Bridge {
  public:
   Bridge(const PermissionGrant& grant, std::string invocation_key);
@@ -35,6 +50,9 @@ class Bridge {
   // Checks the grant and hands the call to its plugin. Every path settles `reply`
   // (now or later, from the plugin).
   void dispatch(Invocation call, ReplyPtr reply);
+  // The same, with the arguments still as the page's JSON text (parse_call_args);
+  // arguments nested too deeply reject an admitted call before its plugin runs.
+  void dispatch(Invocation call, std::string_view args_text, ReplyPtr reply);
 
   // Authenticity first, then dispatch; `make_reply` is only called for authentic
   // calls. Returns false when the call was ignored.
@@ -47,6 +65,9 @@ class Bridge {
 
  private:
   Plugin* find(std::string_view name) const;
+  // The key's owner when the grant admits the call; otherwise rejects and gives null.
+  Plugin* admit(Invocation& call, Reply& reply) const;
+  static void run(Plugin& plugin, Invocation& call, ReplyPtr& reply);
 
   const PermissionGrant& grant_;
   std::string key_;

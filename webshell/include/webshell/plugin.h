@@ -33,6 +33,7 @@ struct Invocation {
   std::string name;     // command name after '|', e.g. "select"
   Json args = Json::object();
   std::vector<std::uint8_t> body;
+  bool has_body = false;  // a body was sent, possibly empty (a write that empties a file)
   CallOrigin origin;
 };
 

@@ -1,10 +1,15 @@
 #include "webshell/fs_plugin.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <random>
 #include <memory>
 #include <optional>
 
@@ -15,24 +20,102 @@ namespace webshell {
 
 namespace {
 
-// Writes `data` to `path`, replacing its contents. O_NOFOLLOW: the path was resolved
-// before the scope check, so a symlink appearing at the last component is refused.
-Failure write_whole_file(const std::string& path, const std::string& shown, const std::uint8_t* data,
-                         std::size_t size) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) return "failed to open file at path: " + shown + " with error: " + std::strerror(errno);
+// Opens the folder `dir` (absolute and resolved) one component at a time, never
+// following a symlink: a folder swapped for a link after the scope check cannot
+// redirect the write. -1 with errno set on failure.
+int open_folder(const std::filesystem::path& dir) {
+  int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (const auto& part : dir.relative_path()) {
+    if (fd < 0) break;
+    if (part.empty()) continue;
+    int next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int err = errno;
+    ::close(fd);
+    errno = err;
+    fd = next;
+  }
+  return fd;
+}
+
+std::string temp_name(const std::string& leaf) {
+  static std::atomic<unsigned> counter{0};
+  static const unsigned seed = std::random_device{}();
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, ".%x-%x-%x.tmp", unsigned(::getpid()), seed, counter++);
+  return "." + leaf + suffix;
+}
+
+bool write_all(int fd, const std::uint8_t* data, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
     ssize_t n = ::write(fd, data + done, size - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      return "failed to write file at path: " + shown + " with error: " + std::strerror(err);
+      return false;
     }
     done += static_cast<std::size_t>(n);
   }
-  if (::close(fd) != 0) return "failed to write file at path: " + shown + " with error: " + std::strerror(errno);
+  return true;
+}
+
+// Replaces the file at `target` with `data` as a whole: the bytes go to a fresh
+// file in the same folder, reach the disk, and only then take the target's name.
+// A write that fails at any point leaves the previous file as it was, and two
+// writes to one path never mix.
+Failure write_whole_file(const std::filesystem::path& target, const std::string& shown, const std::uint8_t* data,
+                         std::size_t size) {
+  auto open_failed = [&](int err) {
+    return "failed to open file at path: " + shown + " with error: " + std::strerror(err);
+  };
+  auto write_failed = [&](int err) {
+    return "failed to write file at path: " + shown + " with error: " + std::strerror(err);
+  };
+  const std::string leaf = target.filename().string();
+  int dir = open_folder(target.parent_path());
+  if (dir < 0) return open_failed(errno);
+
+  mode_t mode = 0644;
+  bool keep_mode = false;
+  struct stat st {};
+  if (::fstatat(dir, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      ::close(dir);
+      return open_failed(EISDIR);
+    }
+    if (S_ISREG(st.st_mode)) {
+      mode = st.st_mode & 07777;
+      keep_mode = true;
+    }
+  }
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    temp = temp_name(leaf);
+    fd = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, keep_mode ? 0600 : mode);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    int err = errno;
+    ::close(dir);
+    return open_failed(err);
+  }
+  bool ok = (!keep_mode || ::fchmod(fd, mode) == 0) && write_all(fd, data, size) && ::fsync(fd) == 0;
+  int err = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && ::renameat(dir, temp.c_str(), dir, leaf.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    ::unlinkat(dir, temp.c_str(), 0);
+    ::close(dir);
+    return write_failed(err);
+  }
+  ::fsync(dir);  // the new name itself survives a crash
+  ::close(dir);
   return std::nullopt;
 }
 
@@ -50,26 +133,28 @@ class FsPlugin final : public Plugin {
 
   bool handle(Invocation& call, ReplyPtr& reply) override {
     if (call.name == "write_text_file") {
-      const Json& contents = call.args.contains("contents") ? call.args["contents"] : Json();
-      if (!contents.is_string()) {
+      auto contents = call.args.find("contents");
+      if (contents == call.args.end() || !contents->is_string()) {
         reply->reject("invalid args `contents` for command `write_text_file`: expected a string");
         return true;
       }
-      auto text = std::make_shared<std::string>(contents.get<std::string>());
+      auto text = std::make_shared<std::string>(contents->get<std::string>());
       write(call, reply, [text] { return std::make_pair(reinterpret_cast<const std::uint8_t*>(text->data()), text->size()); });
       return true;
     }
     if (call.name == "write_file") {
       auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(call.body));
-      if (bytes->empty() && call.args.contains("contents")) {
-        // The slow path, for callers that send numbers instead of a buffer.
-        const Json& c = call.args["contents"];
-        if (!c.is_array()) {
+      // A body (even an empty one, which empties the file) wins; without one the
+      // bytes must come as numbers. Neither is a malformed call, not an order to
+      // empty the file.
+      if (!call.has_body) {
+        auto c = call.args.find("contents");
+        if (c == call.args.end() || !c->is_array()) {
           reply->reject("invalid args `contents` for command `write_file`: expected bytes");
           return true;
         }
-        bytes->reserve(c.size());
-        for (const auto& v : c) {
+        bytes->reserve(c->size());
+        for (const auto& v : *c) {
           if (!v.is_number_integer() || v.get<std::int64_t>() < 0 || v.get<std::int64_t>() > 255) {
             reply->reject("invalid args `contents` for command `write_file`: expected bytes");
             return true;
@@ -86,19 +171,25 @@ class FsPlugin final : public Plugin {
  private:
   template <typename Data>
   void write(Invocation& call, ReplyPtr& reply, Data data) {
-    const Json& p = call.args.contains("path") ? call.args["path"] : Json();
-    if (!p.is_string()) {
+    auto p = call.args.find("path");
+    if (p == call.args.end() || !p->is_string()) {
       reply->reject("invalid args `path` for command `" + call.name + "`: expected a string");
       return;
     }
-    std::string shown = p.get<std::string>();
+    std::string shown = p->get<std::string>();
     std::optional<std::filesystem::path> resolved = scope_ ? scope_->admit(shown) : std::nullopt;
     if (!resolved) {
       reply->reject(forbidden_path_message(shown));
       return;
     }
     std::shared_ptr<Reply> r(std::move(reply));
-    host_->run_in_background([r, target = resolved->string(), shown, data] {
+    host_->run_in_background([r, target = *resolved, shown, data] {
+      // The path is resolved again here: a link put in its way since the check
+      // would lead somewhere the check never saw.
+      if (resolve_path(shown) != target) {
+        r->reject(forbidden_path_message(shown));
+        return;
+      }
       auto [bytes, size] = data();
       Failure failure = write_whole_file(target, shown, bytes, size);
       if (failure) r->reject(*failure);

@@ -27,6 +27,10 @@ Connection::Connection(const std::filesystem::path& file, std::chrono::milliseco
     sqlite3_busy_timeout(db_, static_cast<int>(busy_timeout.count()));
     exec("PRAGMA foreign_keys = ON");
     sqlite3_set_authorizer(db_, &Connection::authorize, this);
+    // No connection attaches anything (the migrations do not either). VACUUM INTO
+    // attaches its target without asking the authorizer; with no slot for an attached
+    // database it cannot write a copy of the data anywhere.
+    sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, 0);
   } catch (...) {
     sqlite3_close_v2(db_);
     throw;

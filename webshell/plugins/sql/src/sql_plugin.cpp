@@ -4,6 +4,10 @@
 #include "webshell/sql/sql_plugin.h"
 
 #include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -64,11 +68,21 @@ std::vector<BatchStatement> batch_arg(Json& args) {
     b.query = string_arg(s, "query", where);
     b.values = values_arg(s, where);
     if (auto it = s.find("minRowsAffected"); it != s.end() && !it->is_null()) {
-      bool whole = it->is_number_unsigned() || (it->is_number_integer() && it->get<std::int64_t>() >= 0) ||
-                   (it->is_number_float() && it->get<double>() >= 0 && it->get<double>() < 9.0e15 &&
-                    it->get<double>() == static_cast<double>(static_cast<std::int64_t>(it->get<double>())));
-      if (!whole) throw SqlError(where + "argument `minRowsAffected` must be a whole number of 0 or more");
-      b.min_rows_affected = static_cast<std::int64_t>(it->get<double>());
+      // Range first: a number outside 0..INT64_MAX must not wrap into a count that
+      // every statement meets.
+      std::optional<std::int64_t> least;
+      if (it->is_number_unsigned()) {
+        auto u = it->get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) least = static_cast<std::int64_t>(u);
+      } else if (it->is_number_integer()) {
+        auto n = it->get<std::int64_t>();
+        if (n >= 0) least = n;
+      } else if (it->is_number_float()) {
+        double d = it->get<double>();
+        if (d >= 0 && d < 0x1p63 && std::trunc(d) == d) least = static_cast<std::int64_t>(d);
+      }
+      if (!least) throw SqlError(where + "argument `minRowsAffected` must be a whole number of 0 or more");
+      b.min_rows_affected = *least;
     }
     if (auto it = s.find("message"); it != s.end() && !it->is_null()) {
       if (!it->is_string()) throw SqlError(where + "argument `message` must be a string");

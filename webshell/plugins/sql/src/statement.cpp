@@ -1,5 +1,6 @@
 #include "statement.h"
 
+#include <cctype>
 #include <cmath>
 #include <string_view>
 
@@ -11,24 +12,40 @@ namespace {
 
 constexpr std::size_t kMaxValueDepth = 64;
 
-// True when nothing but blanks, semicolons and comments follows the first statement.
-bool only_trivia(std::string_view rest) {
+// Where the first thing other than blanks, semicolons and comments starts in `text`.
+std::size_t skip_trivia(std::string_view text) {
   std::size_t i = 0;
-  while (i < rest.size()) {
-    char c = rest[i];
+  while (i < text.size()) {
+    char c = text[i];
     if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' || c == ';') {
       ++i;
-    } else if (rest.substr(i, 2) == "--") {
-      std::size_t end = rest.find('\n', i);
-      i = end == std::string_view::npos ? rest.size() : end + 1;
-    } else if (rest.substr(i, 2) == "/*") {
-      std::size_t end = rest.find("*/", i + 2);
-      i = end == std::string_view::npos ? rest.size() : end + 2;
+    } else if (text.substr(i, 2) == "--") {
+      std::size_t end = text.find('\n', i);
+      i = end == std::string_view::npos ? text.size() : end + 1;
+    } else if (text.substr(i, 2) == "/*") {
+      std::size_t end = text.find("*/", i + 2);
+      i = end == std::string_view::npos ? text.size() : end + 2;
     } else {
-      return false;
+      break;
     }
   }
-  return true;
+  return i;
+}
+
+// True when nothing but blanks, semicolons and comments follows the first statement.
+bool only_trivia(std::string_view rest) { return skip_trivia(rest) == rest.size(); }
+
+// VACUUM (and VACUUM INTO, which writes a copy to any path) passes no authorizer
+// check, so it is recognised by its keyword.
+bool is_vacuum(std::string_view statement) {
+  std::string_view s = statement.substr(skip_trivia(statement));
+  constexpr std::string_view word = "vacuum";
+  if (s.size() < word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(s[i])) != word[i]) return false;
+  if (s.size() == word.size()) return true;
+  unsigned char next = static_cast<unsigned char>(s[word.size()]);
+  return !(std::isalnum(next) || next == '_' || next == '$' || next >= 0x80);
 }
 
 std::size_t depth_of(const Json& value) {
@@ -81,6 +98,10 @@ class PageStatement {
       throw_database_error(conn.handle());
     }
     if (stmt_ == nullptr) throw SqlError("query holds no statement");
+    if (is_vacuum(std::string_view(query.data(), static_cast<std::size_t>(tail - query.data())))) {
+      sqlite3_finalize(stmt_);
+      throw SqlError("VACUUM is not accepted");
+    }
     std::string_view rest(tail, static_cast<std::size_t>(query.data() + query.size() - tail));
     if (!only_trivia(rest)) {
       // The destructor does not run for a constructor that throws.
