@@ -24,8 +24,8 @@ echo "== end-to-end tests (real window)"
 export GSETTINGS_BACKEND=memory
 e2e_tap=$(mktemp)
 VANTREL_BIN="$PWD/$BUILD_DIR/vantrel" xvfb-run -a -s "-screen 0 1600x1000x24" \
-  node --test --test-concurrency=1 --test-reporter=spec --test-reporter-destination=stdout \
-  --test-reporter=tap --test-reporter-destination="$e2e_tap" tests/e2e/ || status=1
+  node --test --test-concurrency=1 --test-reporter=tap tests/e2e/ | tee "$e2e_tap"
+[[ ${PIPESTATUS[0]} -eq 0 ]] || status=1
 awk '/^# pass /{p=$3} /^# fail /{f=$3} /^# skipped /{s=$3} END{printf "e2e: %d passed, %d failed, %d skipped\n", p, f, s}' "$e2e_tap"
 rm -f "$e2e_tap"
 

@@ -10,13 +10,13 @@ import statistics
 import sys
 import time
 
-spec = json.load(sys.stdin)
-con = sqlite3.connect(spec["db"])
+request = json.load(sys.stdin)
+con = sqlite3.connect(request["db"])
 con.execute("PRAGMA foreign_keys = ON")
 out = {}
-for op in spec["ops"]:
+for op in request["ops"]:
     samples = []
-    for _ in range(spec["iterations"]):
+    for _ in range(request["iterations"]):
         start = time.perf_counter()
         for st in op["statements"]:
             con.execute(st["sql"], st["params"]).fetchall()

@@ -15,16 +15,9 @@ import { createQuote } from "@/quotes/repository";
 import { WORKED_LINES, invoiceInput, quoteInput, seedContact, testQueryClient, withQueryClient } from "@/test/fixtures";
 import { freshDatabase } from "@/test/sql-host";
 import type { QueryClient } from "@tanstack/react-query";
+import { installLayoutShims } from "@/test/jsdom-layout";
 
-beforeAll(() => {
-  // Layout APIs jsdom lacks, used by the selects and pickers.
-  globalThis.ResizeObserver ??= class {
-    observe() {}
-    unobserve() {}
-    disconnect() {}
-  } as unknown as typeof ResizeObserver;
-  Element.prototype.scrollIntoView ??= () => {};
-});
+beforeAll(installLayoutShims);
 
 beforeEach(async () => {
   await freshDatabase();

@@ -10,16 +10,9 @@ import { SEED_TIMESTAMP, seedContact, testQueryClient, withQueryClient } from "@
 import { ContactPicker } from "./ContactPicker";
 import { listContactOptions, listProductOptions } from "./pickerOptions";
 import { ProductPicker } from "./ProductPicker";
+import { installLayoutShims } from "@/test/jsdom-layout";
 
-beforeAll(() => {
-  // Layout APIs jsdom lacks, used by the popover and the command list.
-  globalThis.ResizeObserver ??= class {
-    observe() {}
-    unobserve() {}
-    disconnect() {}
-  } as unknown as typeof ResizeObserver;
-  Element.prototype.scrollIntoView ??= () => {};
-});
+beforeAll(installLayoutShims);
 
 beforeEach(async () => {
   await deleteAllData();

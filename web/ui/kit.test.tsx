@@ -27,16 +27,9 @@ import {
   TabsList,
   TabsTrigger,
 } from "./index";
+import { installLayoutShims } from "@/test/jsdom-layout";
 
-beforeAll(() => {
-  // Layout APIs jsdom lacks, used by the headless primitives.
-  globalThis.ResizeObserver ??= class {
-    observe() {}
-    unobserve() {}
-    disconnect() {}
-  } as unknown as typeof ResizeObserver;
-  Element.prototype.scrollIntoView ??= () => {};
-});
+beforeAll(installLayoutShims);
 
 afterEach(cleanup);
 
