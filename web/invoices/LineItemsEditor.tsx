@@ -43,8 +43,6 @@ export function LineItemsEditor({
       items.map((line) => (line._key !== key ? line : product ? withProduct(line, product) : { ...line, product_id: null })),
     );
 
-  const numberCell = "h-7 px-1.5 text-right text-xs";
-
   return (
     <div data-editor="line-items" className="flex flex-col gap-2">
       <div className={cn(GRID, "px-1 text-[10px] font-medium uppercase tracking-wide text-muted-foreground")}>
@@ -79,47 +77,13 @@ export function LineItemsEditor({
                 value={line.item_description}
                 onChange={(e) => update(line._key, { item_description: e.target.value })}
               />
-              <Input
-                data-col="quantity"
-                type="number"
-                min={0}
-                step="0.01"
-                className={numberCell}
-                value={line.quantity}
-                onChange={(e) => update(line._key, { quantity: parseNumber(e) })}
-              />
-              <Input
-                data-col="unit-price"
-                type="number"
-                min={0}
-                step="0.01"
-                className={numberCell}
-                value={line.unit_price}
-                onChange={(e) => update(line._key, { unit_price: parseNumber(e) })}
-              />
+              <LineNumberCell column="quantity" step="0.01" value={line.quantity} onValue={(v) => update(line._key, { quantity: v })} />
+              <LineNumberCell column="unit-price" step="0.01" value={line.unit_price} onValue={(v) => update(line._key, { unit_price: v })} />
               <span data-col="amount" className="text-right text-xs tabular-nums">
                 {money(line.quantity * line.unit_price)}
               </span>
-              <Input
-                data-col="discount"
-                type="number"
-                min={0}
-                max={100}
-                step="0.5"
-                className={numberCell}
-                value={line.discount_percent}
-                onChange={(e) => update(line._key, { discount_percent: parseNumber(e) })}
-              />
-              <Input
-                data-col="tax-rate"
-                type="number"
-                min={0}
-                max={100}
-                step="0.5"
-                className={numberCell}
-                value={line.tax_rate}
-                onChange={(e) => update(line._key, { tax_rate: parseNumber(e) })}
-              />
+              <LineNumberCell column="discount" max={100} step="0.5" value={line.discount_percent} onValue={(v) => update(line._key, { discount_percent: v })} />
+              <LineNumberCell column="tax-rate" max={100} step="0.5" value={line.tax_rate} onValue={(v) => update(line._key, { tax_rate: v })} />
               <span data-col="total" className="text-right text-xs font-medium tabular-nums">
                 {money(lineGrossAmount(line))}
               </span>
@@ -186,6 +150,34 @@ export function LineItemsEditor({
         </div>
       </div>
     </div>
+  );
+}
+
+/** One number column of a line: never below 0, an emptied field counts as 0. */
+function LineNumberCell({
+  column,
+  max,
+  step,
+  value,
+  onValue,
+}: {
+  column: string;
+  max?: number;
+  step: string;
+  value: number;
+  onValue: (value: number) => void;
+}) {
+  return (
+    <Input
+      data-col={column}
+      type="number"
+      min={0}
+      max={max}
+      step={step}
+      className="h-7 px-1.5 text-right text-xs"
+      value={value}
+      onChange={(e) => onValue(parseNumber(e))}
+    />
   );
 }
 
