@@ -1,8 +1,8 @@
 import "@/ui/theme.css";
 import { createRoot } from "react-dom/client";
 import { createBrowserRouter } from "react-router";
-import { AppRoot } from "@/app/AppRoot";
-import { queryClient } from "@/app/queryClient";
+import { AppRoot } from "@/app/app-root";
+import { queryClient } from "@/app/query-client";
 import { routes } from "@/app/routes";
 
 const router = createBrowserRouter(routes);

@@ -6,11 +6,11 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vite
 import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { executeSql, selectRows } from "@/data";
-import { ContactFormPage } from "@/contacts/ContactFormPage";
+import { ContactFormPage } from "@/contacts/contact-form-page";
 import { createContact } from "@/contacts/repository";
-import { InvoiceFormPage } from "@/invoices/InvoiceFormPage";
+import { InvoiceFormPage } from "@/invoices/invoice-form-page";
 import { createInvoice } from "@/invoices/repository";
-import { QuoteFormPage } from "@/quotes/QuoteFormPage";
+import { QuoteFormPage } from "@/quotes/quote-form-page";
 import { createQuote } from "@/quotes/repository";
 import { WORKED_LINES, invoiceInput, quoteInput, seedContact, testQueryClient, withQueryClient } from "@/test/fixtures";
 import { freshDatabase } from "@/test/sql-host";

@@ -6,7 +6,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { act, cleanup, render } from "@testing-library/react";
 import { QueryClientProvider } from "@tanstack/react-query";
 import { createMemoryRouter, RouterProvider } from "react-router";
-import { createQueryClient } from "./queryClient";
+import { createQueryClient } from "./query-client";
 import { routes } from "./routes";
 
 const bridge = globalThis.__webshell;

@@ -2,30 +2,30 @@
 // document previews on the whole window.
 import { Fragment, type ReactNode } from "react";
 import { useParams, type RouteObject } from "react-router";
-import { ContactDetailPage } from "@/contacts/ContactDetailPage";
-import { ContactFormPage } from "@/contacts/ContactFormPage";
-import { ContactListPage } from "@/contacts/ContactListPage";
-import { DashboardPage } from "@/dashboard/DashboardPage";
-import { InvoicePreviewPage } from "@/documents/InvoicePreviewPage";
-import { QuotePreviewPage } from "@/documents/QuotePreviewPage";
-import { InvoiceDetailPage } from "@/invoices/InvoiceDetailPage";
-import { InvoiceFormPage } from "@/invoices/InvoiceFormPage";
-import { InvoicesPage } from "@/invoices/InvoicesPage";
-import { CategoriesPage } from "@/products/CategoriesPage";
-import { ProductDetailPage } from "@/products/ProductDetailPage";
-import { ProductFormPage } from "@/products/ProductFormPage";
-import { ProductsPage } from "@/products/ProductsPage";
-import { ExpenseDetailPage } from "@/purchasing/ExpenseDetailPage";
-import { ExpensesPage } from "@/purchasing/ExpensesPage";
-import { PurchaseOrderDetailPage } from "@/purchasing/PurchaseOrderDetailPage";
-import { PurchaseOrdersPage } from "@/purchasing/PurchaseOrdersPage";
-import { QuoteDetailPage } from "@/quotes/QuoteDetailPage";
-import { QuoteFormPage } from "@/quotes/QuoteFormPage";
-import { QuotesPage } from "@/quotes/QuotesPage";
-import { AppSettingsPage } from "@/settings/AppSettingsPage";
-import { BusinessProfilePage } from "@/settings/BusinessProfilePage";
-import { AppLayout } from "./AppLayout";
-import { RouteErrorScreen } from "./RouteErrorScreen";
+import { ContactDetailPage } from "@/contacts/contact-detail-page";
+import { ContactFormPage } from "@/contacts/contact-form-page";
+import { ContactListPage } from "@/contacts/contact-list-page";
+import { DashboardPage } from "@/dashboard/dashboard-page";
+import { InvoicePreviewPage } from "@/documents/invoice-preview-page";
+import { QuotePreviewPage } from "@/documents/quote-preview-page";
+import { InvoiceDetailPage } from "@/invoices/invoice-detail-page";
+import { InvoiceFormPage } from "@/invoices/invoice-form-page";
+import { InvoicesPage } from "@/invoices/invoices-page";
+import { CategoriesPage } from "@/products/categories-page";
+import { ProductDetailPage } from "@/products/product-detail-page";
+import { ProductFormPage } from "@/products/product-form-page";
+import { ProductsPage } from "@/products/products-page";
+import { ExpenseDetailPage } from "@/purchasing/expense-detail-page";
+import { ExpensesPage } from "@/purchasing/expenses-page";
+import { PurchaseOrderDetailPage } from "@/purchasing/purchase-order-detail-page";
+import { PurchaseOrdersPage } from "@/purchasing/purchase-orders-page";
+import { QuoteDetailPage } from "@/quotes/quote-detail-page";
+import { QuoteFormPage } from "@/quotes/quote-form-page";
+import { QuotesPage } from "@/quotes/quotes-page";
+import { AppSettingsPage } from "@/settings/app-settings-page";
+import { BusinessProfilePage } from "@/settings/business-profile-page";
+import { AppLayout } from "./app-layout";
+import { RouteErrorScreen } from "./route-error-screen";
 
 // A page opened for another record starts afresh, as if it had been left and reopened.
 function PerRecord({ children }: { children: ReactNode }) {

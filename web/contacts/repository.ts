@@ -1,6 +1,6 @@
 // The only code that reads and writes whole contact rows. Every value is a bound parameter.
 import { executeSql, fieldValues, newUuid, nowTimestamp, selectPage, selectRows, containsPattern } from "@/data";
-import type { PagedResult } from "@/ui";
+import type { PagedResult } from "@/data";
 import { CONTACT_INPUT_FIELDS, type Contact, type ContactInput, type ContactListQuery } from "./types";
 
 /** What a new contact holds in every field not given; the form starts from these too. */

@@ -8,3 +8,5 @@ export * from "./settings";
 export * from "./money";
 export * from "./colors";
 export * from "./appearance";
+export * from "./dates";
+export type { PagedResult } from "./paged-result";

@@ -1,6 +1,6 @@
 // Small pieces every repository needs (row keys and timestamps are in ids.ts): flags,
 // value lists in column order, and the paged read (one page plus the count under the same filter).
-import type { PagedResult } from "@/ui";
+import type { PagedResult } from "@/data";
 import { selectRows, type SqlValue } from "./database";
 
 /**

@@ -1,7 +1,7 @@
 // Query and mutation hooks of invoices: they own the invoice cache keys and name what
 // each write makes stale.
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
-import type { LineItemInput } from "./editorLines";
+import type { LineItemInput } from "@/documents";
 import {
   createInvoice,
   getInvoiceDetail,

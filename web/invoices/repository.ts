@@ -8,9 +8,15 @@ import {
   selectRows,
   type SqlValue,
 } from "@/data";
-import type { PagedResult } from "@/ui";
-import type { LineItem, LineItemInput } from "./editorLines";
-import { createDocumentStatements, updateDocumentStatements, type DocumentTable } from "./documentWrites";
+import type { PagedResult } from "@/data";
+import {
+  DOCUMENT_CONTACT_COLUMNS,
+  createDocumentStatements,
+  updateDocumentStatements,
+  type DocumentTable,
+  type LineItem,
+  type LineItemInput,
+} from "@/documents";
 import type {
   Invoice,
   InvoiceDetail,
@@ -87,14 +93,6 @@ export async function listInvoices({
     total: count[0]?.total ?? 0,
   };
 }
-
-/** The ten `DocumentContactFields` of a detail read, from the contact joined as `c`. */
-export const DOCUMENT_CONTACT_COLUMNS = [
-  "COALESCE(c.display_name, '—') as contact_name",
-  ...["email", "phone", "address_line1", "address_line2", "city", "province", "postal_code", "country", "vat_number"].map(
-    (column) => `COALESCE(c.${column}, '') as contact_${column}`,
-  ),
-].join(", ");
 
 const LINES_OF_INVOICE = "SELECT * FROM line_items WHERE invoice_id = ? ORDER BY sort_order";
 

@@ -1,5 +1,5 @@
 // Records of the invoice repository, as the SQL plugin returns and takes them.
-import type { LineItem } from "./editorLines";
+import type { DocumentContactFields, LineItem } from "@/documents";
 
 export type InvoiceStatus = "draft" | "sent" | "partiallyPaid" | "paid" | "overdue" | "void";
 
@@ -59,20 +59,6 @@ export interface InvoiceListRow {
   amount_paid: number;
   /** `total` minus `amount_paid`; 0 once the invoice is paid or void. */
   outstanding: number;
-}
-
-/** The customer's fields joined to a document row by the detail reads. */
-export interface DocumentContactFields {
-  contact_name: string;
-  contact_email: string;
-  contact_phone: string;
-  contact_address_line1: string;
-  contact_address_line2: string;
-  contact_city: string;
-  contact_province: string;
-  contact_postal_code: string;
-  contact_country: string;
-  contact_vat_number: string;
 }
 
 export type InvoiceWithContact = Invoice & DocumentContactFields;

@@ -1,7 +1,7 @@
 // Cached quote reads and the writes that refresh them. Invalidations are issued, not
 // awaited: a mutation resolves as soon as its write has succeeded.
 import { useMutation, useQuery, useQueryClient, type QueryClient } from "@tanstack/react-query";
-import type { LineItemInput } from "@/invoices";
+import type { LineItemInput } from "@/documents";
 import {
   convertQuoteToInvoice,
   createQuote,

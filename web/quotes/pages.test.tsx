@@ -7,8 +7,8 @@ import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { executeSql, selectRows } from "@/data";
 import { countRows, quoteInput, resetWithAcme, testQueryClient, withQueryClient } from "@/test/fixtures";
 import { createQuote } from "./repository";
-import { QuoteDetailPage } from "./QuoteDetailPage";
-import { QuoteFormPage } from "./QuoteFormPage";
+import { QuoteDetailPage } from "./quote-detail-page";
+import { QuoteFormPage } from "./quote-form-page";
 import type { QuoteInput, QuoteStatus } from "./types";
 
 let contactId = "";

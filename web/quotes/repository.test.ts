@@ -1,7 +1,7 @@
 // The quote repository against the real SQL plugin (the test host serves it).
 import { beforeEach, describe, expect, it } from "vitest";
-import { deleteAllData, executeSql, selectRows } from "@/data";
-import { addDays, computeDocumentTotals, toDisplayLines, toIsoDate, type LineItem } from "@/invoices";
+import { addDays, deleteAllData, executeSql, selectRows, toIsoDate } from "@/data";
+import { computeDocumentTotals, toDisplayLines, type LineItem } from "@/documents";
 import { WORKED_LINES, countRows, failure, quoteInput, seedContact } from "@/test/fixtures";
 import {
   BUSINESS_PROFILE_NOT_FOUND,

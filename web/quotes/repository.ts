@@ -1,6 +1,7 @@
 // Quote reads and writes, and the conversion of a quote into a draft invoice.
 // Every multi-statement write goes as one batch, so it takes effect whole or not at all.
 import {
+  addDays,
   containsPattern,
   executeBatch,
   firstFreeDocumentNumber,
@@ -8,21 +9,20 @@ import {
   nowTimestamp,
   selectPage,
   selectRows,
+  toIsoDate,
   type BatchStatement,
 } from "@/data";
 import {
   DOCUMENT_CONTACT_COLUMNS,
-  addDays,
   advanceCounterStatement,
   createDocumentStatements,
   insertLineItemsStatement,
-  toIsoDate,
   updateDocumentStatements,
   type DocumentTable,
   type LineItem,
   type LineItemInput,
-} from "@/invoices";
-import type { PagedResult } from "@/ui";
+} from "@/documents";
+import type { PagedResult } from "@/data";
 import type {
   NextQuoteNumber,
   Quote,

@@ -1,4 +1,4 @@
-import type { DocumentContactFields, LineItem } from "@/invoices";
+import type { DocumentContactFields, LineItem } from "@/documents";
 
 export type QuoteStatus = "draft" | "sent" | "accepted" | "declined" | "expired" | "invoiced";
 

@@ -4,7 +4,8 @@ import { createElement, type ReactNode } from "react";
 import { vi } from "vitest";
 import { QueryClient, QueryClientProvider, type QueryObserverOptions } from "@tanstack/react-query";
 import { deleteAllData, executeSql, newUuid, selectRows, type SqlValue } from "@/data";
-import { DOCUMENT_DEFAULTS, type InvoiceInput, type LineItemInput } from "@/invoices";
+import { DOCUMENT_DEFAULTS, type LineItemInput } from "@/documents";
+import type { InvoiceInput } from "@/invoices";
 import type { QuoteInput } from "@/quotes";
 
 /** The timestamp of every seeded row, well before anything a test writes. */

@@ -45,7 +45,11 @@ export { Card, CardHeader, CardTitle, CardContent } from "./card";
 export { TooltipProvider } from "./tooltip";
 export { Toaster, toast } from "./toaster";
 
-export type { PagedResult } from "./paged-result";
+export type { PagedResult } from "@/data";
+export { SectionHeader } from "./section-header";
+export { ReadOnlyField } from "./read-only-field";
+export { FormField } from "./form-field";
+export { DetailField } from "./detail-field";
 export { usePagination, countPages, type PaginationState } from "./use-pagination";
 export { Pagination, pageWindow, resultCountText, type PaginationProps } from "./pagination";
 export { ListPage, SearchField, FilterTabs, useFollowTotal, usePageFilter, type ListColumn } from "./list-page";

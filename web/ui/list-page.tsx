@@ -3,7 +3,7 @@ import { SearchIcon } from "lucide-react";
 import { cn } from "./cn";
 import { Input } from "./input";
 import { Pagination } from "./pagination";
-import type { PagedResult } from "./paged-result";
+import type { PagedResult } from "@/data";
 import { Tabs, TabsList, TabsTrigger } from "./tabs";
 import type { PaginationState } from "./use-pagination";
 

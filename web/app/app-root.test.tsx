@@ -1,0 +1,34 @@
+// @vitest-environment jsdom
+import { afterEach, beforeEach, expect, it } from "vitest";
+import { act, cleanup, render, screen } from "@testing-library/react";
+import { createMemoryRouter } from "react-router";
+import { toast } from "@/ui";
+import { AppRoot } from "./app-root";
+import { createQueryClient } from "./query-client";
+import { routes } from "./routes";
+
+// The web view has the colour-scheme media query; jsdom does not.
+beforeEach(() => {
+  window.matchMedia = ((query: string) => ({
+    matches: false,
+    media: query,
+    addEventListener() {},
+    removeEventListener() {},
+    addListener() {},
+    removeListener() {},
+  })) as unknown as typeof window.matchMedia;
+});
+afterEach(cleanup);
+
+it("keeps a toast raised before a navigation on the page navigated to", async () => {
+  const router = createMemoryRouter(routes, { initialEntries: ["/settings/app"] });
+  render(<AppRoot queryClient={createQueryClient()} router={router} />);
+  expect(await screen.findByRole("heading", { level: 1, name: "App Settings" })).toBeTruthy();
+
+  await act(async () => {
+    toast.success("Invoice created");
+    await router.navigate("/quotes");
+  });
+  expect(await screen.findByRole("heading", { level: 1, name: "Quotes" })).toBeTruthy();
+  expect(await screen.findByText("Invoice created")).toBeTruthy();
+});

@@ -1,0 +1,29 @@
+import { StrictMode } from "react";
+import { QueryClientProvider, type QueryClient } from "@tanstack/react-query";
+import { RouterProvider, type DataRouter } from "react-router";
+import { AppearanceProvider } from "@/data";
+import { Toaster, TooltipProvider } from "@/ui";
+import { RootErrorBoundary } from "./route-error-screen";
+
+export interface AppRootProps {
+  queryClient: QueryClient;
+  router: DataRouter;
+}
+
+// The toaster sits outside the router so a toast raised before a navigation stays up.
+export function AppRoot({ queryClient, router }: AppRootProps) {
+  return (
+    <StrictMode>
+      <RootErrorBoundary>
+        <QueryClientProvider client={queryClient}>
+          <AppearanceProvider>
+            <TooltipProvider>
+              <RouterProvider router={router} />
+              <Toaster richColors position="bottom-right" />
+            </TooltipProvider>
+          </AppearanceProvider>
+        </QueryClientProvider>
+      </RootErrorBoundary>
+    </StrictMode>
+  );
+}

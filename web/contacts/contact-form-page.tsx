@@ -1,0 +1,311 @@
+import { useEffect, useState, type ReactNode } from "react";
+import { Controller, useForm, useWatch } from "react-hook-form";
+import { useLocation, useNavigate, useParams } from "react-router";
+import { ArrowLeft, Copy, LoaderCircle, Save } from "lucide-react";
+import {
+  Button,
+  Card,
+  CardContent,
+  Input,
+  Label,
+  Select,
+  SelectContent,
+  SelectItem,
+  SelectTrigger,
+  SelectValue,
+  Textarea,
+  cn,
+  toast,
+} from "@/ui";
+import { displayNameCandidate, displayNameForSave, savedContactPath } from "./contact-display";
+import { useContact, useCreateContact, useUpdateContact } from "./hooks";
+import { CONTACT_DEFAULTS } from "./repository";
+import { SectionHeader } from "@/ui";
+import type { Contact, ContactFields, ContactRole } from "./types";
+
+/** The form holds the writable fields; on edit it holds the whole loaded row. */
+type ContactFormValues = ContactFields & Partial<Contact>;
+
+function initialValues(role: ContactRole): ContactFormValues {
+  return { ...CONTACT_DEFAULTS, role, is_archived: 0 };
+}
+
+const BILLING_TO_SHIPPING = [
+  ["address_line1", "shipping_address_line1"],
+  ["address_line2", "shipping_address_line2"],
+  ["city", "shipping_city"],
+  ["province", "shipping_province"],
+  ["postal_code", "shipping_postal_code"],
+  ["country", "shipping_country"],
+] as const;
+
+export function ContactFormPage({ defaultRole = "client" }: { defaultRole?: ContactRole }) {
+  const { id } = useParams();
+  const { pathname } = useLocation();
+  const editId = id && id !== "new" ? id : undefined;
+  // A new path is a new form: nothing typed carries over from another contact's form.
+  return <ContactForm key={pathname} editId={editId} defaultRole={defaultRole} />;
+}
+
+function ContactForm({ editId, defaultRole }: { editId?: string; defaultRole: ContactRole }) {
+  const navigate = useNavigate();
+  const { data: loaded, isSuccess: readDone } = useContact(editId);
+  const createContact = useCreateContact();
+  const updateContact = useUpdateContact();
+
+  const form = useForm<ContactFormValues>({ defaultValues: initialValues(defaultRole) });
+  const { register, control, setValue, getValues, handleSubmit, reset, formState } = form;
+
+  // An edit saves only once its read has been applied: while it is pending or after it
+  // failed, the form holds blank values that would overwrite the stored row. A read that
+  // found no row leaves the blank form, whose save changes nothing.
+  const [readApplied, setReadApplied] = useState(false);
+  const canSave = !editId || readApplied;
+
+  // The loaded row replaces the form whenever it arrives or changes.
+  useEffect(() => {
+    if (loaded) reset(loaded);
+    if (readDone) setReadApplied(true);
+  }, [loaded, readDone, reset]);
+
+  // The display name follows the company or the person's names whenever one of them changes.
+  const [companyName, firstName, lastName] = useWatch({
+    control,
+    name: ["company_name", "first_name", "last_name"],
+  });
+  useEffect(() => {
+    const candidate = displayNameCandidate({ company_name: companyName, first_name: firstName, last_name: lastName });
+    if (candidate) setValue("display_name", candidate);
+  }, [companyName, firstName, lastName, setValue]);
+
+  const [displayName, role, sameAsBilling] = useWatch({
+    control,
+    name: ["display_name", "role", "shipping_same_as_billing"],
+  });
+
+  const isNew = !editId;
+  const title = isNew ? (role === "supplier" ? "New Supplier" : "New Customer") : displayName || "Edit Contact";
+
+  const onSubmit = async (values: ContactFormValues) => {
+    if (!canSave) return;
+    const data = { ...values, display_name: displayNameForSave(values) };
+    try {
+      let savedId: string;
+      if (editId) {
+        await updateContact.mutateAsync({ id: editId, data });
+        savedId = editId;
+      } else {
+        savedId = await createContact.mutateAsync(data);
+      }
+      toast.success(isNew ? "Contact created" : "Contact updated");
+      navigate(savedContactPath(data.role, savedId));
+    } catch (error) {
+      console.error(error);
+      toast.error("Failed to save contact");
+    }
+  };
+
+  const copyFromBilling = () => {
+    for (const [from, to] of BILLING_TO_SHIPPING) setValue(to, getValues(from));
+  };
+
+  return (
+    <form
+      autoComplete="off"
+      onSubmit={handleSubmit(onSubmit)}
+      className="mx-auto flex w-full max-w-6xl flex-col gap-4 p-6"
+    >
+      <button
+        type="button"
+        onClick={() => navigate(-1)}
+        className="flex w-fit items-center gap-1.5 text-sm text-muted-foreground hover:text-foreground"
+      >
+        <ArrowLeft className="size-4" />
+        Back
+      </button>
+
+      <Card className="py-4">
+        <CardContent className="flex items-center justify-between gap-4">
+          <h1 className="min-w-0 truncate text-xl font-semibold">{title}</h1>
+          <Button type="submit" size="sm" className="h-8" disabled={formState.isSubmitting || !canSave}>
+            {formState.isSubmitting ? <LoaderCircle className="size-4 animate-spin" /> : <Save className="size-4" />}
+            {isNew ? "Create Contact" : "Save Changes"}
+          </Button>
+        </CardContent>
+      </Card>
+
+      <FormSection title="Contact Identity" columns={3}>
+        <Field label="Role" htmlFor="contact-role">
+          <Controller
+            control={control}
+            name="role"
+            render={({ field }) => (
+              <Select value={field.value} onValueChange={field.onChange}>
+                <SelectTrigger id="contact-role" className="w-full">
+                  <SelectValue />
+                </SelectTrigger>
+                <SelectContent>
+                  <SelectItem value="client">Client (Customer)</SelectItem>
+                  <SelectItem value="supplier">Supplier</SelectItem>
+                  <SelectItem value="both">Both</SelectItem>
+                </SelectContent>
+              </Select>
+            )}
+          />
+        </Field>
+        <TextField label="Display Name" name="display_name" placeholder="Auto-generated" register={register} />
+        <TextField label="Company Name" name="company_name" register={register} />
+        <TextField label="First Name" name="first_name" register={register} />
+        <TextField label="Last Name" name="last_name" register={register} />
+        <TextField label="Their Account No." name="reference_code" placeholder="Their ref for you" register={register} />
+      </FormSection>
+
+      <FormSection title="Contact Details" columns={4}>
+        <TextField label="Email" name="email" type="email" className="col-span-2" register={register} />
+        <TextField label="Phone" name="phone" register={register} />
+        <TextField label="Mobile" name="mobile" register={register} />
+        <TextField label="Website" name="website" className="col-span-2" register={register} />
+        <TextField label="VAT Number" name="vat_number" register={register} />
+        <TextField label="Tags" name="tags" placeholder="vip, monthly" register={register} />
+      </FormSection>
+
+      <FormSection title="Financial Defaults" columns={4}>
+        <Field label="Payment Terms" htmlFor="contact-payment_terms_days">
+          {/* An emptied field reads as NaN, which the database refuses: the save fails, nothing changes. */}
+          <Input
+            id="contact-payment_terms_days"
+            type="number"
+            {...register("payment_terms_days", { valueAsNumber: true })}
+          />
+        </Field>
+      </FormSection>
+
+      <FormSection title="Billing Address" columns={4}>
+        <TextField label="Address Line 1" name="address_line1" className="col-span-4" register={register} />
+        <TextField label="Address Line 2" name="address_line2" className="col-span-4" register={register} />
+        <TextField label="City" name="city" register={register} />
+        <TextField label="Province" name="province" register={register} />
+        <TextField label="Postal Code" name="postal_code" register={register} />
+        <TextField label="Country" name="country" register={register} />
+      </FormSection>
+
+      <FormSection
+        columns={4}
+        header={
+          <div className="flex items-center justify-between gap-4">
+            <span>Shipping Address</span>
+            <div className="flex items-center gap-3 normal-case tracking-normal">
+              <Button type="button" variant="ghost" size="sm" className="h-6 px-2 text-xs" onClick={copyFromBilling}>
+                <Copy className="size-3" />
+                Copy from billing
+              </Button>
+              <label className="flex items-center gap-1.5 text-xs font-medium">
+                <input
+                  type="checkbox"
+                  name="shipping_same_as_billing"
+                  checked={sameAsBilling === 1}
+                  onChange={(event) => setValue("shipping_same_as_billing", event.target.checked ? 1 : 0)}
+                />
+                Same as billing
+              </label>
+            </div>
+          </div>
+        }
+      >
+        {sameAsBilling !== 1 && (
+          <>
+            <TextField label="Address Line 1" name="shipping_address_line1" className="col-span-4" register={register} />
+            <TextField label="Address Line 2" name="shipping_address_line2" className="col-span-4" register={register} />
+            <TextField label="City" name="shipping_city" register={register} />
+            <TextField label="Province" name="shipping_province" register={register} />
+            <TextField label="Postal Code" name="shipping_postal_code" register={register} />
+            <TextField label="Country" name="shipping_country" register={register} />
+          </>
+        )}
+      </FormSection>
+
+      <FormSection title="Notes">
+        <Textarea
+          id="contact-notes"
+          className="min-h-24"
+          placeholder="Internal notes about this contact…"
+          {...register("notes")}
+        />
+      </FormSection>
+    </form>
+  );
+}
+
+function FormSection({
+  title,
+  header,
+  columns,
+  children,
+}: {
+  title?: string;
+  header?: ReactNode;
+  columns?: 3 | 4;
+  children: ReactNode;
+}) {
+  return (
+    <Card className="gap-0 overflow-hidden py-0" data-section={title ?? "Shipping Address"}>
+      <SectionHeader>{header ?? title}</SectionHeader>
+      <div
+        className={cn(
+          "p-4 empty:hidden",
+          columns && "grid gap-3",
+          columns === 3 && "grid-cols-3",
+          columns === 4 && "grid-cols-4",
+        )}
+      >
+        {children}
+      </div>
+    </Card>
+  );
+}
+
+function Field({
+  label,
+  htmlFor,
+  className,
+  children,
+}: {
+  label: string;
+  htmlFor: string;
+  className?: string;
+  children: ReactNode;
+}) {
+  return (
+    <div className={cn("flex min-w-0 flex-col gap-1.5", className)}>
+      <Label htmlFor={htmlFor} className="text-[10px] uppercase tracking-wider text-muted-foreground">
+        {label}
+      </Label>
+      {children}
+    </div>
+  );
+}
+
+type TextFieldName = Exclude<keyof ContactFields, "role" | "shipping_same_as_billing" | "payment_terms_days">;
+
+function TextField({
+  label,
+  name,
+  type = "text",
+  placeholder,
+  className,
+  register,
+}: {
+  label: string;
+  name: TextFieldName;
+  type?: "text" | "email";
+  placeholder?: string;
+  className?: string;
+  register: ReturnType<typeof useForm<ContactFormValues>>["register"];
+}) {
+  const id = `contact-${name}`;
+  return (
+    <Field label={label} htmlFor={id} className={className}>
+      <Input id={id} type={type} placeholder={placeholder} {...register(name)} />
+    </Field>
+  );
+}

@@ -1,5 +1,0 @@
-import { PlaceholderPage } from "@/app/PlaceholderPage";
-
-export function DashboardPage() {
-  return <PlaceholderPage title="Dashboard" />;
-}

@@ -1,5 +1,0 @@
-import { PlaceholderPage } from "@/app/PlaceholderPage";
-
-export function QuotePreviewPage() {
-  return <PlaceholderPage title="Quote preview" />;
-}

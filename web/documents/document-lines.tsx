@@ -1,0 +1,64 @@
+// The read-only parts of a document detail page that invoices and quotes share:
+// the stored lines with their amounts, and the notes and terms blocks.
+import { formatMoney } from "@/data";
+import { lineGrossAmount, type EditorLine } from "./document-totals";
+
+/** 12.5 gives 12.5%; nothing above 0 gives a dash. */
+function percentText(value: number): string {
+  return value > 0 ? `${value}%` : "—";
+}
+
+const HEADERS = ["Description", "Qty", "Unit Price", "Amount", "Disc%", "Tax%", "Total"];
+
+/** Stored lines (as display lines) in their order; every amount in `currency`. */
+export function DocumentLinesTable({ lines, currency }: { lines: readonly EditorLine[]; currency: string }) {
+  const money = (amount: number) => formatMoney(amount, currency);
+  return (
+    <table className="w-full border-collapse text-sm">
+      <thead className="sticky top-0 z-10 bg-muted">
+        <tr className="text-[10px] font-semibold uppercase tracking-wider text-muted-foreground">
+          {HEADERS.map((header, index) => (
+            <th key={header} className={`px-4 py-2 font-semibold ${index === 0 ? "text-left" : "text-right"}`}>
+              {header}
+            </th>
+          ))}
+        </tr>
+      </thead>
+      <tbody>
+        {lines.map((line) => (
+          <tr key={line._key} data-line-id={line._key} className="border-b even:bg-muted/30">
+            <td className="px-4 py-2">{line.item_description}</td>
+            <td className="px-4 py-2 text-right tabular-nums">
+              {line.quantity}
+              {line.unit ? ` ${line.unit}` : ""}
+            </td>
+            <td className="px-4 py-2 text-right tabular-nums">{money(line.unit_price)}</td>
+            <td className="px-4 py-2 text-right tabular-nums">{money(line.quantity * line.unit_price)}</td>
+            <td className="px-4 py-2 text-right tabular-nums">{percentText(line.discount_percent)}</td>
+            <td className="px-4 py-2 text-right tabular-nums">{percentText(line.tax_rate)}</td>
+            <td className="px-4 py-2 text-right font-medium tabular-nums">{money(lineGrossAmount(line))}</td>
+          </tr>
+        ))}
+      </tbody>
+    </table>
+  );
+}
+
+/** "Notes" and "Terms", each only when it has text; line breaks are kept. */
+export function DocumentNotes({ notes, terms }: { notes: string; terms: string }) {
+  return (
+    <div className="flex min-w-0 flex-1 gap-6">
+      {notes && <TextBlock label="Notes" text={notes} />}
+      {terms && <TextBlock label="Terms" text={terms} />}
+    </div>
+  );
+}
+
+function TextBlock({ label, text }: { label: string; text: string }) {
+  return (
+    <div className="min-w-0 flex-1">
+      <div className="text-[10px] font-medium uppercase tracking-wide text-muted-foreground">{label}</div>
+      <p className="whitespace-pre-wrap text-sm">{text}</p>
+    </div>
+  );
+}

@@ -1,0 +1,39 @@
+import { formatMoney } from "@/data";
+import { cn } from "@/ui";
+import type { DocumentTotals } from "./document-totals";
+
+interface DocumentTotalsBoxProps {
+  totals: DocumentTotals;
+  discountPercent: number;
+  currency: string;
+  /** "Total Due" on a detail page, "Total" on a form. */
+  totalLabel: string;
+  className?: string;
+}
+
+/** The five-row totals box of document detail pages and form footers. */
+export function DocumentTotalsBox({ totals, discountPercent, currency, totalLabel, className }: DocumentTotalsBoxProps) {
+  const money = (amount: number) => formatMoney(amount, currency);
+  return (
+    <div data-totals="document" className={cn("flex w-72 flex-col gap-1 text-sm", className)}>
+      <Row label="Subtotal (excl. VAT)" value={money(totals.subtotal)} />
+      <Row
+        label={`Discount (${discountPercent}%)`}
+        value={totals.docDiscount > 0 ? "\u2212" + money(totals.docDiscount) : money(0)}
+        valueClassName={totals.docDiscount > 0 ? "text-destructive" : undefined}
+      />
+      <Row label="Taxable Amount" value={money(totals.taxableAmount)} />
+      <Row label="VAT" value={money(totals.taxTotal)} />
+      <Row label={totalLabel} value={money(totals.total)} bold />
+    </div>
+  );
+}
+
+function Row({ label, value, bold, valueClassName }: { label: string; value: string; bold?: boolean; valueClassName?: string }) {
+  return (
+    <div data-total={label} className={cn("flex items-center justify-between gap-4", bold && "border-t pt-1 font-bold")}>
+      <span className={cn(!bold && "text-muted-foreground")}>{label}</span>
+      <span className={cn("tabular-nums", valueClassName)}>{value}</span>
+    </div>
+  );
+}

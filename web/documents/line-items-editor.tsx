@@ -1,0 +1,191 @@
+import type { ChangeEvent } from "react";
+import { GripVerticalIcon, PlusIcon, Trash2Icon } from "lucide-react";
+import { formatMoney } from "@/data";
+import { Button, Input, Separator, cn } from "@/ui";
+import { computeDocumentTotals, lineGrossAmount, type EditorLine } from "./document-totals";
+import { newEditorLine, withProduct } from "./editor-lines";
+import { ProductPicker } from "./product-picker";
+import type { ProductOption } from "./picker-options";
+
+interface LineItemsEditorProps {
+  items: EditorLine[];
+  onChange: (items: EditorLine[]) => void;
+  docDiscountPercent?: number;
+  onDocDiscountChange?: (percent: number) => void;
+  currency?: string;
+}
+
+const GRID = "grid grid-cols-[20px_150px_minmax(0,1fr)_70px_96px_96px_56px_56px_96px_32px] items-center gap-1";
+
+/** An empty or unparsable number text counts as 0 (and the field shows 0 at once). */
+function parseNumber(event: ChangeEvent<HTMLInputElement>): number {
+  const parsed = parseFloat(event.target.value);
+  return Number.isNaN(parsed) ? 0 : parsed;
+}
+
+/** Controlled: every change hands the complete new list to `onChange`. */
+export function LineItemsEditor({
+  items,
+  onChange,
+  docDiscountPercent = 0,
+  onDocDiscountChange,
+  currency = "ZAR",
+}: LineItemsEditorProps) {
+  const totals = computeDocumentTotals(items, docDiscountPercent);
+  const money = (amount: number) => formatMoney(amount, currency);
+
+  const update = (key: string, changes: Partial<EditorLine>) =>
+    onChange(items.map((line) => (line._key === key ? { ...line, ...changes } : line)));
+
+  // "Remove product link" drops only the link; description, price and rate stay.
+  const pickProduct = (key: string, product: ProductOption | null) =>
+    onChange(
+      items.map((line) => (line._key !== key ? line : product ? withProduct(line, product) : { ...line, product_id: null })),
+    );
+
+  return (
+    <div data-editor="line-items" className="flex flex-col gap-2">
+      <div className={cn(GRID, "px-1 text-[10px] font-medium uppercase tracking-wide text-muted-foreground")}>
+        <span />
+        <span>Product</span>
+        <span>Description</span>
+        <span className="text-right">Qty</span>
+        <span className="text-right">Unit Price</span>
+        <span className="text-right">Amount</span>
+        <span className="text-right">Disc%</span>
+        <span className="text-right">Tax%</span>
+        <span className="text-right">Total</span>
+        <span />
+      </div>
+
+      {items.length === 0 ? (
+        <div className="py-6 text-center text-sm text-muted-foreground">No line items — add one below</div>
+      ) : (
+        <div className="flex flex-col">
+          {items.map((line, index) => (
+            <div
+              key={line._key}
+              data-line-index={index}
+              className={cn(GRID, "rounded-sm px-1 py-0.5", index % 2 === 1 && "bg-muted/40")}
+            >
+              <GripVerticalIcon className="size-4 text-muted-foreground" aria-hidden />
+              <ProductPicker value={line.product_id} onChange={(product) => pickProduct(line._key, product)} />
+              <Input
+                data-col="description"
+                className="h-7 px-1.5 text-xs"
+                placeholder="Description…"
+                value={line.item_description}
+                onChange={(e) => update(line._key, { item_description: e.target.value })}
+              />
+              <LineNumberCell column="quantity" step="0.01" value={line.quantity} onValue={(v) => update(line._key, { quantity: v })} />
+              <LineNumberCell column="unit-price" step="0.01" value={line.unit_price} onValue={(v) => update(line._key, { unit_price: v })} />
+              <span data-col="amount" className="text-right text-xs tabular-nums">
+                {money(line.quantity * line.unit_price)}
+              </span>
+              <LineNumberCell column="discount" max={100} step="0.5" value={line.discount_percent} onValue={(v) => update(line._key, { discount_percent: v })} />
+              <LineNumberCell column="tax-rate" max={100} step="0.5" value={line.tax_rate} onValue={(v) => update(line._key, { tax_rate: v })} />
+              <span data-col="total" className="text-right text-xs font-medium tabular-nums">
+                {money(lineGrossAmount(line))}
+              </span>
+              <Button
+                type="button"
+                variant="ghost"
+                size="icon"
+                aria-label="Delete line"
+                data-action="delete-line"
+                className="size-7"
+                onClick={() => onChange(items.filter((l) => l._key !== line._key))}
+              >
+                <Trash2Icon className="size-3.5" />
+              </Button>
+            </div>
+          ))}
+        </div>
+      )}
+
+      <div>
+        <Button
+          type="button"
+          variant="outline"
+          size="sm"
+          className="h-7 text-xs"
+          onClick={() => onChange([...items, newEditorLine()])}
+        >
+          <PlusIcon className="size-3.5" />
+          Add Line Item
+        </Button>
+      </div>
+
+      <Separator />
+
+      <div className="flex justify-end">
+        <div data-totals="editor" className="flex w-72 flex-col gap-1 text-sm">
+          <TotalsRow label="Subtotal (excl. VAT)" value={money(totals.subtotal)} />
+          {onDocDiscountChange && (
+            <div className="flex items-center justify-between gap-2" data-total="discount">
+              <span className="flex items-center gap-1 text-muted-foreground">
+                Discount
+                <Input
+                  data-col="doc-discount"
+                  type="number"
+                  min={0}
+                  max={100}
+                  step="0.5"
+                  className="h-6 w-16 px-1.5 text-right text-xs"
+                  value={docDiscountPercent}
+                  onChange={(e) => onDocDiscountChange(parseNumber(e))}
+                />
+                %
+              </span>
+              {totals.docDiscount > 0 ? (
+                <span className="tabular-nums text-destructive">{"\u2212" + money(totals.docDiscount)}</span>
+              ) : (
+                <span className="tabular-nums text-muted-foreground">{money(0)}</span>
+              )}
+            </div>
+          )}
+          <TotalsRow label="Taxable Amount" value={money(totals.taxableAmount)} />
+          <TotalsRow label="VAT" value={money(totals.taxTotal)} />
+          <TotalsRow label="Total" value={money(totals.total)} bold />
+        </div>
+      </div>
+    </div>
+  );
+}
+
+/** One number column of a line: never below 0, an emptied field counts as 0. */
+function LineNumberCell({
+  column,
+  max,
+  step,
+  value,
+  onValue,
+}: {
+  column: string;
+  max?: number;
+  step: string;
+  value: number;
+  onValue: (value: number) => void;
+}) {
+  return (
+    <Input
+      data-col={column}
+      type="number"
+      min={0}
+      max={max}
+      step={step}
+      className="h-7 px-1.5 text-right text-xs"
+      value={value}
+      onChange={(e) => onValue(parseNumber(e))}
+    />
+  );
+}
+
+function TotalsRow({ label, value, bold = false }: { label: string; value: string; bold?: boolean }) {
+  return (
+    <div className={cn("flex items-center justify-between gap-2", bold && "font-bold")} data-total={label}>
+      <span className={cn(!bold && "text-muted-foreground")}>{label}</span>
+      <span className="tabular-nums">{value}</span>
+    </div>
+  );
+}

@@ -1,0 +1,147 @@
+// @vitest-environment jsdom
+// The product and contact pickers on the real SQL plugin: every option can be reached
+// and chosen by keyboard even when two share their match text, and typing filters by
+// that text alone.
+import { useState } from "react";
+import { afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { cleanup, fireEvent, render, waitFor } from "@testing-library/react";
+import { deleteAllData, executeSql, newUuid } from "@/data";
+import { SEED_TIMESTAMP, seedContact, testQueryClient, withQueryClient } from "@/test/fixtures";
+import { ContactPicker } from "./contact-picker";
+import { listContactOptions, listProductOptions } from "./picker-options";
+import { ProductPicker } from "./product-picker";
+import { installLayoutShims } from "@/test/jsdom-layout";
+
+beforeAll(installLayoutShims);
+
+beforeEach(async () => {
+  await deleteAllData();
+});
+
+afterEach(cleanup);
+
+async function seedProduct(name: string, sku = ""): Promise<string> {
+  const id = newUuid();
+  await executeSql("INSERT INTO products (id, name, sku, created_at, updated_at) VALUES (?, ?, ?, ?, ?)", [
+    id,
+    name,
+    sku,
+    SEED_TIMESTAMP,
+    SEED_TIMESTAMP,
+  ]);
+  return id;
+}
+
+let chosen: (string | null)[] = [];
+
+function ProductHarness({ initial = null }: { initial?: string | null }) {
+  const [value, setValue] = useState<string | null>(initial);
+  return (
+    <ProductPicker
+      value={value}
+      onChange={(product) => {
+        chosen.push(product ? product.id : null);
+        setValue(product ? product.id : null);
+      }}
+    />
+  );
+}
+
+function ContactHarness() {
+  const [value, setValue] = useState<string | null>(null);
+  return (
+    <ContactPicker
+      value={value}
+      onChange={(id) => {
+        chosen.push(id);
+        setValue(id);
+      }}
+    />
+  );
+}
+
+const input = () => document.querySelector<HTMLInputElement>("[cmdk-input]")!;
+const itemTexts = () => [...document.querySelectorAll("[cmdk-item]")].map((item) => item.textContent);
+
+/** Opens the picker and waits until it lists `count` items. */
+async function openPicker(name: string, count: number) {
+  fireEvent.click(document.querySelector(`[data-picker="${name}"]`)!);
+  await waitFor(() => expect(document.querySelectorAll("[cmdk-item]")).toHaveLength(count));
+}
+
+const typeSearch = (text: string) => fireEvent.change(input(), { target: { value: text } });
+const press = (key: string) => fireEvent.keyDown(input(), { key });
+
+describe("pickers with two options of the same match text", () => {
+  it.each([
+    {
+      name: "product",
+      seed: async () => {
+        await seedProduct("Widget");
+        await seedProduct("Widget");
+      },
+      ids: async () => (await listProductOptions()).map((o) => o.id),
+      ui: <ProductHarness />,
+    },
+    {
+      name: "contact",
+      seed: async () => {
+        await seedContact("Sam");
+        await seedContact("Sam");
+      },
+      ids: async () => (await listContactOptions()).map((o) => o.id),
+      ui: <ContactHarness />,
+    },
+  ])("the $name picker chooses the second one by ArrowDown and Enter", async ({ name, seed, ids, ui }) => {
+    await seed();
+    const [, second] = await ids();
+    chosen = [];
+    render(ui, { wrapper: withQueryClient(testQueryClient()) });
+    await openPicker(name, 2);
+    press("ArrowDown");
+    await waitFor(() => expect(document.querySelectorAll('[cmdk-item][aria-selected="true"]')).toHaveLength(1));
+    press("Enter");
+    expect(chosen).toEqual([second]);
+  });
+});
+
+describe("ProductPicker filtering", () => {
+  it.each([
+    ["", ["Gadget", "Widget", "Widget"]],
+    ["widg", ["Widget", "Widget"]],
+    ["gx9", ["Gadget"]],
+    ["zzz", []],
+  ])("typing %j shows %j", async (search, names) => {
+    await seedProduct("Widget");
+    await seedProduct("Widget");
+    await seedProduct("Gadget", "GX-9");
+    render(<ProductHarness />, { wrapper: withQueryClient(testQueryClient()) });
+    await openPicker("product", 3);
+    typeSearch(search);
+    await waitFor(() => expect(itemTexts().map((t) => t?.replace(/R\s.*$/, ""))).toEqual(names));
+    expect(document.querySelector("[cmdk-empty]") !== null).toBe(names.length === 0);
+  });
+
+  it("does not match an option by its id", async () => {
+    const id = await seedProduct("Widget");
+    render(<ProductHarness />, { wrapper: withQueryClient(testQueryClient()) });
+    await openPicker("product", 1);
+    typeSearch(id.slice(0, 8));
+    await waitFor(() => expect(itemTexts()).toEqual([]));
+  });
+
+  it("matches the removing entry by its own text", async () => {
+    const id = await seedProduct("Widget");
+    chosen = [];
+    render(<ProductHarness initial={id} />, { wrapper: withQueryClient(testQueryClient()) });
+    await openPicker("product", 2);
+    expect(itemTexts()[0]).toBe("Remove product link");
+    typeSearch("widg");
+    await waitFor(() => expect(itemTexts()).toHaveLength(1));
+    expect(itemTexts()[0]).toMatch(/^Widget/);
+    typeSearch("remove");
+    await waitFor(() => expect(itemTexts()).toEqual(["Remove product link"]));
+    press("Enter");
+    expect(chosen).toEqual([null]);
+  });
+});

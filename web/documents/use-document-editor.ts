@@ -1,0 +1,160 @@
+// The editing state of the invoice and quote forms: form values, the line list, the live
+// totals and the save. Both forms fill it the same way from a number proposal (new) or
+// a stored document (edit); only their fields, texts and routes differ.
+import { useEffect, useState, type BaseSyntheticEvent } from "react";
+import { useForm, type DefaultValues, type Path, type PathValue, type UseFormReturn } from "react-hook-form";
+import { useNavigate } from "react-router";
+import { toast } from "@/ui";
+import { computeDocumentTotals, type DocumentTotals, type EditorLine } from "./document-totals";
+import { newEditorLine, toEditorLines, toLineItemInputs, type LineItem, type LineItemInput } from "./editor-lines";
+import type { InvoiceInput } from "@/invoices";
+
+/** The fields every document form has: an invoice's but its due date and PO number. */
+export type DocumentFormValues = Omit<InvoiceInput, "status" | "due_date" | "po_number"> & { status: string };
+
+/** What a new document takes from the business profile. */
+export interface DocumentNumberProposal {
+  number: string;
+  currency: string;
+  tax: number;
+}
+
+/** A stored document as the form edits it. */
+export interface StoredDocument<TValues> {
+  values: TValues;
+  items: LineItem[];
+}
+
+export interface DocumentSave<TValues> {
+  create: (args: { data: TValues; lineItems: LineItemInput[]; incrementNumber: boolean }) => Promise<string>;
+  update: (args: { id: string; data: TValues; lineItems: LineItemInput[] }) => Promise<unknown>;
+  /** Where the document's pages live, e.g. "/invoices". */
+  basePath: string;
+  createdText: string;
+  updatedText: string;
+  failedText: string;
+}
+
+export interface DocumentEditorOptions<TValues extends DocumentFormValues, TProposal, TStored> {
+  /** The route's id: editing when present, creating otherwise. */
+  id: string | undefined;
+  /** Taken once, at the first render. Module-level, so its identity is stable. */
+  initialValues: () => TValues;
+  proposal: TProposal | undefined;
+  /** Further values a proposal sets besides number and currency; module-level too. */
+  proposalValues?: (proposal: TProposal) => Partial<TValues>;
+  stored: TStored | undefined;
+  /** The document of an edit read, absent when the read found none; module-level. */
+  storedDocument: (stored: TStored) => StoredDocument<TValues> | undefined;
+  save: DocumentSave<TValues>;
+}
+
+/** The untyped-by-kind view the shared form layout works with. */
+export interface DocumentEditor {
+  isEdit: boolean;
+  fields: UseFormReturn<DocumentFormValues>;
+  lines: EditorLine[];
+  setLines: (lines: EditorLine[]) => void;
+  number: string;
+  discountPercent: number;
+  currency: string;
+  totals: DocumentTotals;
+  saving: boolean;
+  /** False on the edit route until the stored document has been read into the form. */
+  canSave: boolean;
+  onSubmit: (event?: BaseSyntheticEvent) => Promise<void>;
+}
+
+export function useDocumentEditor<TValues extends DocumentFormValues, TProposal extends DocumentNumberProposal, TStored>({
+  id,
+  initialValues,
+  proposal,
+  proposalValues,
+  stored,
+  storedDocument,
+  save,
+}: DocumentEditorOptions<TValues, TProposal, TStored>): { form: UseFormReturn<TValues>; editor: DocumentEditor } {
+  const isEdit = !!id;
+  const navigate = useNavigate();
+  const [initial] = useState(initialValues);
+  const form = useForm<TValues>({ defaultValues: initial as DefaultValues<TValues> });
+  // The shared fields by their names; the kind's own fields stay typed on `form`.
+  const fields = form as unknown as UseFormReturn<DocumentFormValues>;
+  const { setValue, reset } = form;
+  const [lines, setLines] = useState<EditorLine[]>([]);
+  const [saving, setSaving] = useState(false);
+  // The id whose read has been applied to the form. Until then (read pending or failed) an
+  // edit must not save: it would overwrite the stored document with the blank initial
+  // values and drop its lines.
+  const [appliedId, setAppliedId] = useState<string>();
+  const canSave = !isEdit || appliedId === id;
+
+  useEffect(() => {
+    if (isEdit || !proposal) return;
+    const values: Partial<DocumentFormValues> = {
+      number: proposal.number,
+      currency: proposal.currency,
+      ...proposalValues?.(proposal),
+    };
+    for (const [name, value] of Object.entries(values)) {
+      setValue(name as Path<TValues>, value as PathValue<TValues, Path<TValues>>);
+    }
+    // One blank line at the business default rate, unless the user already added lines.
+    setLines((current) => (current.length > 0 ? current : [{ ...newEditorLine(), tax_rate: proposal.tax }]));
+  }, [isEdit, proposal, proposalValues, setValue]);
+
+  useEffect(() => {
+    if (!isEdit || !stored) return;
+    const document = storedDocument(stored);
+    // A read that found no document leaves the initial values; saving them changes nothing.
+    if (document) {
+      reset(document.values);
+      setLines(toEditorLines(document.items, 15));
+    }
+    setAppliedId(id);
+  }, [isEdit, id, stored, storedDocument, reset]);
+
+  const number = fields.watch("number");
+  const discountPercent = fields.watch("discount_percent") ?? 0;
+  const currency = fields.watch("currency") || "ZAR";
+  const totals = computeDocumentTotals(lines, discountPercent);
+
+  const onSave = async (values: TValues) => {
+    if (!canSave) return;
+    setSaving(true);
+    try {
+      const lineItems = toLineItemInputs(lines);
+      if (isEdit && id) {
+        await save.update({ id, data: values, lineItems });
+        toast.success(save.updatedText);
+        navigate(`${save.basePath}/${id}`);
+      } else {
+        const newId = await save.create({ data: values, lineItems, incrementNumber: true });
+        toast.success(save.createdText);
+        navigate(`${save.basePath}/${newId}`);
+      }
+    } catch (error) {
+      toast.error(save.failedText);
+      console.error(error);
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  return {
+    form,
+    editor: {
+      isEdit,
+      fields,
+      lines,
+      setLines,
+      number,
+      discountPercent,
+      currency,
+      totals,
+      saving,
+      canSave,
+      onSubmit: form.handleSubmit(onSave),
+    },
+  };
+}

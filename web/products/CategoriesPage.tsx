@@ -1,5 +1,0 @@
-import { PlaceholderPage } from "@/app/PlaceholderPage";
-
-export function CategoriesPage() {
-  return <PlaceholderPage title="Categories" />;
-}

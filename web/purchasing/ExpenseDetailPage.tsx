@@ -1,5 +1,0 @@
-import { PlaceholderPage } from "@/app/PlaceholderPage";
-
-export function ExpenseDetailPage() {
-  return <PlaceholderPage title="Expenses" />;
-}

@@ -1,5 +1,0 @@
-import { PlaceholderPage } from "@/app/PlaceholderPage";
-
-export function ExpensesPage() {
-  return <PlaceholderPage title="Expenses" />;
-}

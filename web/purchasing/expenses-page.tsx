@@ -1,0 +1,5 @@
+import { PlaceholderPage } from "@/app/placeholder-page";
+
+export function ExpensesPage() {
+  return <PlaceholderPage title="Expenses" />;
+}

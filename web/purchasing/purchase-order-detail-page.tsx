@@ -1,0 +1,5 @@
+import { PlaceholderPage } from "@/app/placeholder-page";
+
+export function PurchaseOrderDetailPage() {
+  return <PlaceholderPage title="Purchase Orders" />;
+}

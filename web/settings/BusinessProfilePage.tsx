@@ -1,5 +1,0 @@
-import { PlaceholderPage } from "@/app/PlaceholderPage";
-
-export function BusinessProfilePage() {
-  return <PlaceholderPage title="Business Profile" />;
-}
