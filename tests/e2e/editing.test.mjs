@@ -1,10 +1,11 @@
 // Editing keeps what the user typed, on the real window: number fields of the line editor
-// and the document discount under real key events.
+// and the document discount under real key events, the invoice form at 800 × 600 and
+// 1024 × 768 (no control too narrow, none over another).
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { Key } from "selenium-webdriver";
 
-import { pick, seedContact, typeOver } from "./lib/flows.mjs";
+import { STAMP, pick, seedContact, typeOver, waitFor } from "./lib/flows.mjs";
 import { withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 240000 };
@@ -105,4 +106,115 @@ test("number fields keep the text as typed and the totals follow what parses", T
     assert.deepEqual(await app.sql("SELECT i.discount_percent, l.quantity, l.unit_price FROM invoices i JOIN line_items l ON l.invoice_id = i.id"), [
       { discount_percent: 2.5, quantity: 0.5, unit_price: 12.5 },
     ]);
+  }));
+
+/** Resizes the window over WebDriver and waits until the page has the new width. */
+async function resizeWindow(app, width, height) {
+  await app.driver.manage().window().setRect({ width, height });
+  await waitFor(`the page ${width} px wide`, async () => {
+    const inner = await app.executeScript("return [window.innerWidth, window.innerHeight]");
+    return Math.abs(inner[0] - width) <= 16 && Math.abs(inner[1] - height) <= 64;
+  });
+}
+
+// Every control of the form, the line editor's column heads and the totals boxes: each
+// brought into view by scrolling, then its box must lie in the window, be wide enough to
+// use, and be what is drawn at its centre; and no two of them overlap where they are seen.
+const LAYOUT_PROBLEMS = `
+const form = document.querySelector("form");
+const controls = [...form.querySelectorAll('input, textarea, button, [role="combobox"]')]
+  .filter((el) => el.getClientRects().length > 0);
+const heads = [...document.querySelectorAll('[data-lines] > div > :first-child > span')].filter((el) => el.textContent);
+const boxes = [...document.querySelectorAll("[data-totals]")];
+const name = (el) => el.getAttribute("aria-label") || el.id || el.dataset.col || el.dataset.totals
+  || el.textContent.trim().slice(0, 24) || el.tagName;
+const minWidth = (el) => el.dataset.col === "description" ? 120 : el.tagName === "TEXTAREA" ? 120
+  : el.getAttribute("role") === "combobox" ? 100 : el.tagName === "INPUT" ? 44 : 20;
+const problems = [];
+for (const el of [...controls, ...heads, ...boxes]) {
+  el.scrollIntoView({ block: "center", inline: "center" });
+  const r = el.getBoundingClientRect();
+  if (r.left < -0.5 || r.top < -0.5 || r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5)
+    problems.push(name(el) + " outside the window " + JSON.stringify([r.left, r.top, r.right, r.bottom]));
+  if (controls.includes(el) && r.width < minWidth(el)) problems.push(name(el) + " only " + r.width + " px wide");
+  if (heads.includes(el) && el.scrollWidth > el.clientWidth + 1) problems.push("column head " + name(el) + " overflows");
+  const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+  if (!hit || !(el.contains(hit) || hit.contains(el))) problems.push(name(el) + " covered by " + (hit ? hit.outerHTML.slice(0, 80) : "nothing"));
+}
+// Where each is seen: its box cut by every scrolling ancestor and the window.
+const seen = (el) => {
+  let r = el.getBoundingClientRect();
+  let box = { l: r.left, t: r.top, r: r.right, b: r.bottom };
+  for (let a = el.parentElement; a; a = a.parentElement) {
+    if (getComputedStyle(a).overflow === "visible") continue;
+    const c = a.getBoundingClientRect();
+    box = { l: Math.max(box.l, c.left), t: Math.max(box.t, c.top), r: Math.min(box.r, c.right), b: Math.min(box.b, c.bottom) };
+  }
+  return { l: Math.max(box.l, 0), t: Math.max(box.t, 0), r: Math.min(box.r, innerWidth), b: Math.min(box.b, innerHeight) };
+};
+const all = [...controls, ...heads];
+const scrollers = [document.querySelector("main"), ...form.querySelectorAll("*")]
+  .filter((el) => el.scrollHeight > el.clientHeight || el.scrollWidth > el.clientWidth)
+  .filter((el) => getComputedStyle(el).overflow !== "visible");
+for (const position of [0, 1e6]) {
+  {
+    for (const scroller of scrollers) {
+      scroller.scrollTop = position;
+      scroller.scrollLeft = position;
+    }
+    const seenBoxes = all.map(seen);
+    for (let i = 0; i < all.length; i++) for (let j = i + 1; j < all.length; j++) {
+      if (all[i].contains(all[j]) || all[j].contains(all[i])) continue;
+      const a = seenBoxes[i], b = seenBoxes[j];
+      const w = Math.min(a.r, b.r) - Math.max(a.l, b.l), h = Math.min(a.b, b.b) - Math.max(a.t, b.t);
+      if (w > 1 && h > 1) problems.push(name(all[i]) + " overlaps " + name(all[j]));
+    }
+  }
+}
+return [...new Set(problems)];`;
+
+const LONG_NAME = "Khumalo".repeat(715).slice(0, 5000);
+
+for (const [width, height] of [[800, 600], [1024, 768]]) {
+  test(`at ${width} × ${height} the invoice form is usable`, TIMEOUT, (t) =>
+    withApp(t, async (app) => {
+      await app.goto("/");
+      await seedContact(app, "c-acme", "Acme Trading");
+      await app.sql("INSERT INTO contacts (id, display_name, company_name, email, role, created_at, updated_at) VALUES ('c-long', ?, ?, ?, 'client', ?, ?)", [
+        LONG_NAME, LONG_NAME, `${LONG_NAME}@example.test`, STAMP, STAMP,
+      ]);
+      await app.sql(
+        "INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, created_at, updated_at) " +
+          "VALUES ('i-long', 'INV-0042', 'sent', '2026-02-01', '2026-03-03', 'c-long', ?, ?)",
+        [STAMP, STAMP],
+      );
+      await app.sql(
+        "INSERT INTO line_items (id, invoice_id, item_description, quantity, unit_price, tax_rate, sort_order, created_at) " +
+          "VALUES ('l-long', 'i-long', 'Work', 1, 1234.5, 0, 0, ?)",
+        [STAMP],
+      );
+      await resizeWindow(app, width, height);
+
+      await app.goto("/invoices/new");
+      await app.waitForSelector(PRICE);
+      await pick(app, '[data-picker="contact"]', "Acme", "Acme Trading");
+      await app.clickByText("Add Line Item", { exact: true });
+      await app.waitForSelector('[data-line-index="1"]');
+      assert.deepEqual(await app.executeScript(LAYOUT_PROBLEMS), []);
+    }));
+}
+
+test("at the default size the invoice form keeps its one-row header and unscrolled lines", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await app.goto("/invoices/new");
+    await app.waitForSelector(PRICE);
+    const layout = await app.executeScript(`
+      const top = (id) => document.getElementById(id).getBoundingClientRect().top;
+      const lines = document.querySelector("[data-lines]");
+      return { oneRow: top("invoice-number") === top("invoice-due-date"), scrolls: lines.scrollWidth > lines.clientWidth,
+               description: document.querySelector('[data-col="description"]').getBoundingClientRect().width };`);
+    assert.equal(layout.oneRow, true);
+    assert.equal(layout.scrolls, false);
+    assert.ok(layout.description > 200, `description ${layout.description} px`);
+
   }));

@@ -14,6 +14,8 @@ interface LineItemsEditorProps {
   currency?: string;
 }
 
+// Description keeps about 11rem beside the fixed columns before the lines scroll.
+const LINES_MIN_WIDTH = "min-w-[55rem]";
 const GRID = "grid grid-cols-[20px_150px_minmax(0,1fr)_70px_96px_96px_56px_56px_96px_32px] items-center gap-1";
 
 /** Controlled: every change hands the complete new list to `onChange`. */
@@ -38,63 +40,70 @@ export function LineItemsEditor({
 
   return (
     <div data-editor="line-items" className="flex flex-col gap-2">
-      <div className={cn(GRID, "px-1 text-[10px] font-medium uppercase tracking-wide text-muted-foreground")}>
-        <span />
-        <span>Product</span>
-        <span>Description</span>
-        <span className="text-right">Qty</span>
-        <span className="text-right">Unit Price</span>
-        <span className="text-right">Amount</span>
-        <span className="text-right">Disc%</span>
-        <span className="text-right">Tax%</span>
-        <span className="text-right">Total</span>
-        <span />
-      </div>
+      {/* In a narrow window the columns keep their widths and the lines scroll sideways; the
+          padding leaves room for the focus ring, the margin takes it back. */}
+      <div data-lines className="-my-1 overflow-x-auto py-1">
+        <div className={cn("flex flex-col gap-2", LINES_MIN_WIDTH)}>
+          <div className={cn(GRID, "px-1 text-[10px] font-medium uppercase tracking-wide text-muted-foreground")}>
+            <span />
+            <span>Product</span>
+            <span>Description</span>
+            <span className="text-right">Qty</span>
+            <span className="text-right">Unit Price</span>
+            <span className="text-right">Amount</span>
+            <span className="text-right">Disc%</span>
+            <span className="text-right">Tax%</span>
+            <span className="text-right">Total</span>
+            <span />
+          </div>
 
-      {items.length === 0 ? (
-        <div className="py-6 text-center text-sm text-muted-foreground">No line items — add one below</div>
-      ) : (
-        <div className="flex flex-col">
-          {items.map((line, index) => (
-            <div
-              key={line._key}
-              data-line-index={index}
-              className={cn(GRID, "rounded-sm px-1 py-0.5", index % 2 === 1 && "bg-muted/40")}
-            >
-              <GripVerticalIcon className="size-4 text-muted-foreground" aria-hidden />
-              <ProductPicker value={line.product_id} onChange={(product) => pickProduct(line._key, product)} />
-              <Input
-                data-col="description"
-                aria-label="Description"
-                className="h-7 px-1.5 text-xs"
-                placeholder="Description…"
-                value={line.item_description}
-                onChange={(e) => update(line._key, { item_description: e.target.value })}
-              />
-              <LineNumberCell column="quantity" label="Qty" step="0.01" value={line.quantity} onValue={(v) => update(line._key, { quantity: v })} />
-              <LineNumberCell column="unit-price" label="Unit Price" step="0.01" value={line.unit_price} onValue={(v) => update(line._key, { unit_price: v })} />
-              <span data-col="amount" className="text-right text-xs tabular-nums">
-                {money(line.quantity * line.unit_price)}
-              </span>
-              <LineNumberCell column="discount" label="Disc%" max={100} step="0.5" value={line.discount_percent} onValue={(v) => update(line._key, { discount_percent: v })} />
-              <LineNumberCell column="tax-rate" label="Tax%" max={100} step="0.5" value={line.tax_rate} onValue={(v) => update(line._key, { tax_rate: v })} />
-              <span data-col="total" className="text-right text-xs font-medium tabular-nums">
-                {money(lineGrossAmount(line))}
-              </span>
-              <Button
-                type="button"
-                variant="ghost"
-                size="icon"
-                aria-label="Delete line"
-                data-action="delete-line"
-                className="size-7"
-                onClick={() => onChange(items.filter((l) => l._key !== line._key))}
-              >
-                <Trash2Icon className="size-3.5" />
-              </Button>
+          {items.length > 0 && (
+            <div className="flex flex-col">
+              {items.map((line, index) => (
+                <div
+                  key={line._key}
+                  data-line-index={index}
+                  className={cn(GRID, "rounded-sm px-1 py-0.5", index % 2 === 1 && "bg-muted/40")}
+                >
+                  <GripVerticalIcon className="size-4 text-muted-foreground" aria-hidden />
+                  <ProductPicker value={line.product_id} onChange={(product) => pickProduct(line._key, product)} />
+                  <Input
+                    data-col="description"
+                    aria-label="Description"
+                    className="h-7 px-1.5 text-xs"
+                    placeholder="Description…"
+                    value={line.item_description}
+                    onChange={(e) => update(line._key, { item_description: e.target.value })}
+                  />
+                  <LineNumberCell column="quantity" label="Qty" step="0.01" value={line.quantity} onValue={(v) => update(line._key, { quantity: v })} />
+                  <LineNumberCell column="unit-price" label="Unit Price" step="0.01" value={line.unit_price} onValue={(v) => update(line._key, { unit_price: v })} />
+                  <span data-col="amount" className="text-right text-xs tabular-nums">
+                    {money(line.quantity * line.unit_price)}
+                  </span>
+                  <LineNumberCell column="discount" label="Disc%" max={100} step="0.5" value={line.discount_percent} onValue={(v) => update(line._key, { discount_percent: v })} />
+                  <LineNumberCell column="tax-rate" label="Tax%" max={100} step="0.5" value={line.tax_rate} onValue={(v) => update(line._key, { tax_rate: v })} />
+                  <span data-col="total" className="text-right text-xs font-medium tabular-nums">
+                    {money(lineGrossAmount(line))}
+                  </span>
+                  <Button
+                    type="button"
+                    variant="ghost"
+                    size="icon"
+                    aria-label="Delete line"
+                    data-action="delete-line"
+                    className="size-7"
+                    onClick={() => onChange(items.filter((l) => l._key !== line._key))}
+                  >
+                    <Trash2Icon className="size-3.5" />
+                  </Button>
+                </div>
+              ))}
             </div>
-          ))}
+          )}
         </div>
+      </div>
+      {items.length === 0 && (
+        <div className="py-6 text-center text-sm text-muted-foreground">No line items — add one below</div>
       )}
 
       <div>
