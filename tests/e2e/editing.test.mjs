@@ -1,6 +1,7 @@
 // Editing keeps what the user typed, on the real window: number fields of the line editor
 // and the document discount under real key events, the invoice form at 800 × 600 and
-// 1024 × 768 (no control too narrow, none over another).
+// 1024 × 768 (no control too narrow, none over another), and a 5,000-character name in
+// the lists.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { Key } from "selenium-webdriver";
@@ -176,7 +177,7 @@ return [...new Set(problems)];`;
 const LONG_NAME = "Khumalo".repeat(715).slice(0, 5000);
 
 for (const [width, height] of [[800, 600], [1024, 768]]) {
-  test(`at ${width} × ${height} the invoice form is usable`, TIMEOUT, (t) =>
+  test(`at ${width} × ${height} the invoice form is usable and a 5,000-character name leaves the list's columns on screen`, TIMEOUT, (t) =>
     withApp(t, async (app) => {
       await app.goto("/");
       await seedContact(app, "c-acme", "Acme Trading");
@@ -201,10 +202,25 @@ for (const [width, height] of [[800, 600], [1024, 768]]) {
       await app.clickByText("Add Line Item", { exact: true });
       await app.waitForSelector('[data-line-index="1"]');
       assert.deepEqual(await app.executeScript(LAYOUT_PROBLEMS), []);
+
+      // The list: the long name is cut, shown whole on hover, and the amounts stay in view.
+      const onScreen = `
+        const cell = document.querySelector(arguments[0]);
+        const r = cell.getBoundingClientRect();
+        return r.left >= 0 && r.right <= innerWidth && r.width > 0 && r.height < 60;`;
+      await app.goto("/invoices");
+      await app.waitForText("INV-0042");
+      assert.equal(await app.executeScript(onScreen, '[data-invoice-id="i-long"] [data-col="total"]'), true, "Total on screen");
+      assert.equal(await app.executeScript(onScreen, '[data-invoice-id="i-long"] td:nth-child(4)'), true, "Due on screen, one line");
+      assert.equal(await app.executeScript(`return document.querySelector('[data-invoice-id="i-long"] td:nth-child(2)').title`), LONG_NAME);
+
+      await app.goto("/customers");
+      await app.waitForText("Acme Trading");
+      assert.equal(await app.executeScript(onScreen, '[data-contact-id="c-long"] td:last-child'), true, "Role on screen");
     }));
 }
 
-test("at the default size the invoice form keeps its one-row header and unscrolled lines", TIMEOUT, (t) =>
+test("at the default size the invoice form keeps its one-row header and unscrolled lines, the lists their padding", TIMEOUT, (t) =>
   withApp(t, async (app) => {
     await app.goto("/invoices/new");
     await app.waitForSelector(PRICE);
@@ -217,4 +233,9 @@ test("at the default size the invoice form keeps its one-row header and unscroll
     assert.equal(layout.scrolls, false);
     assert.ok(layout.description > 200, `description ${layout.description} px`);
 
+    // The lists keep their cell padding.
+    await seedContact(app, "c-acme", "Acme Trading");
+    await app.goto("/customers");
+    await app.waitForText("Acme Trading");
+    assert.equal(await app.executeScript("return getComputedStyle(document.querySelector('tr[data-contact-id] td')).paddingLeft"), "16px");
   }));
