@@ -1,7 +1,7 @@
 // Editing keeps what the user typed, on the real window: number fields of the line editor
 // and the document discount under real key events, the invoice form at 800 × 600 and
-// 1024 × 768 (no control too narrow, none over another), and a 5,000-character name in
-// the lists.
+// 1024 × 768 (no control too narrow, none over another), a 5,000-character name in the
+// lists, and list rows opened from the keyboard.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { Key } from "selenium-webdriver";
@@ -238,4 +238,46 @@ test("at the default size the invoice form keeps its one-row header and unscroll
     await app.goto("/customers");
     await app.waitForText("Acme Trading");
     assert.equal(await app.executeScript("return getComputedStyle(document.querySelector('tr[data-contact-id] td')).paddingLeft"), "16px");
+  }));
+
+test("list rows take the focus in order and open with Enter", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await app.goto("/");
+    await seedContact(app, "c-acme", "Acme Trading");
+    for (const [id, number] of [["i-1", "INV-0001"], ["i-2", "INV-0002"]]) {
+      await app.sql(
+        "INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, created_at, updated_at) VALUES (?, ?, 'draft', '2026-02-01', '2026-03-03', 'c-acme', ?, ?)",
+        [id, number, STAMP, STAMP],
+      );
+    }
+    const focusedRow = () =>
+      app.executeScript(`const row = document.activeElement.closest("tr");
+        return row && { id: row.dataset.invoiceId || row.dataset.contactId, outline: getComputedStyle(row).outlineStyle };`);
+    /** Presses Tab until a row has the focus; returns it. */
+    async function tabToRow() {
+      for (let presses = 0; presses < 40; presses++) {
+        await app.driver.actions().sendKeys(Key.TAB).perform();
+        const row = await focusedRow();
+        if (row?.id) return row;
+      }
+      throw new Error("Tab never reached a row");
+    }
+
+    await app.goto("/invoices");
+    await app.waitForText("INV-0002");
+    const rowIds = await app.executeScript("return [...document.querySelectorAll('tr[data-invoice-id]')].map((r) => r.dataset.invoiceId)");
+    const first = await tabToRow();
+    assert.equal(first.id, rowIds[0]);
+    assert.notEqual(first.outline, "none", "a visible focus ring");
+    await app.driver.actions().sendKeys(Key.TAB).perform();
+    assert.equal((await focusedRow())?.id, rowIds[1]);
+    await app.driver.actions().sendKeys(Key.ENTER).perform();
+    await waitFor("the invoice's detail page", async () => (await app.route()) === `/invoices/${rowIds[1]}`);
+    await app.waitForText("Total Due");
+
+    await app.goto("/customers");
+    await app.waitForText("Acme Trading");
+    assert.equal((await tabToRow()).id, "c-acme");
+    await app.driver.actions().sendKeys(Key.ENTER).perform();
+    await waitFor("the customer's detail page", async () => (await app.route()) === "/customers/c-acme");
   }));

@@ -1,6 +1,6 @@
 import { useNavigate } from "react-router";
 import { Building2, Plus, User } from "lucide-react";
-import { Badge, Button, ListPage, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
+import { Badge, Button, ListPage, ListRow, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
 import { roleLabel } from "./contact-display";
 import { useContacts } from "./hooks";
 import type { ContactRole } from "./types";
@@ -62,12 +62,7 @@ function ContactList({ role }: { role: "client" | "supplier" }) {
       pagination={pagination}
     >
       {rows.map((contact) => (
-        <tr
-          key={contact.id}
-          data-contact-id={contact.id}
-          className="cursor-pointer border-b even:bg-muted/30 hover:bg-accent/50"
-          onClick={() => navigate(`${texts.basePath}/${contact.id}`)}
-        >
+        <ListRow key={contact.id} data-contact-id={contact.id} onOpen={() => navigate(`${texts.basePath}/${contact.id}`)}>
           <TextCell text={contact.display_name}>
             <span className="flex min-w-0 items-center gap-2">
               {contact.company_name ? (
@@ -84,7 +79,7 @@ function ContactList({ role }: { role: "client" | "supplier" }) {
           <td className="w-24 whitespace-nowrap py-2">
             <Badge variant="outline">{roleLabel(contact.role)}</Badge>
           </td>
-        </tr>
+        </ListRow>
       ))}
     </ListPage>
   );

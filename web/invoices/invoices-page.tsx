@@ -2,7 +2,7 @@ import { useState } from "react";
 import { useNavigate } from "react-router";
 import { DownloadIcon, PlusIcon } from "lucide-react";
 import { formatMoney } from "@/data";
-import { Badge, Button, FilterTabs, ListPage, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
+import { Badge, Button, FilterTabs, ListPage, ListRow, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
 import { exportInvoicesCsv } from "./csv";
 import { useInvoices } from "./hooks";
 import { INVOICE_STATUS_FILTERS, invoiceStatusBadge, invoiceStatusLabel, type InvoiceStatusFilter } from "./status";
@@ -68,12 +68,7 @@ export function InvoicesPage() {
       pagination={pagination}
     >
       {rows.map((invoice) => (
-        <tr
-          key={invoice.id}
-          data-invoice-id={invoice.id}
-          className="cursor-pointer border-b even:bg-muted/30 hover:bg-accent/50"
-          onClick={() => navigate(`/invoices/${invoice.id}`)}
-        >
+        <ListRow key={invoice.id} data-invoice-id={invoice.id} onOpen={() => navigate(`/invoices/${invoice.id}`)}>
           <TextCell text={invoice.number} className="max-w-48 font-mono font-semibold" />
           <TextCell text={invoice.display_name} />
           <td className="whitespace-nowrap py-2 text-muted-foreground">{invoice.issue_date}</td>
@@ -89,7 +84,7 @@ export function InvoicesPage() {
           <td data-col="outstanding" className="whitespace-nowrap py-2 text-right tabular-nums">
             {invoice.outstanding > 0.001 ? formatMoney(invoice.outstanding, invoice.currency) : "—"}
           </td>
-        </tr>
+        </ListRow>
       ))}
     </ListPage>
   );

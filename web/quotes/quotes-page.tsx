@@ -1,7 +1,7 @@
 import { useNavigate } from "react-router";
 import { PlusIcon } from "lucide-react";
 import { formatMoney } from "@/data";
-import { Badge, Button, FilterTabs, ListPage, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
+import { Badge, Button, FilterTabs, ListPage, ListRow, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
 import { QUOTE_STATUS_FILTERS, quoteStatusBadge, type QuoteStatusFilter } from "./constants";
 import { useQuotes } from "./hooks";
 
@@ -43,12 +43,7 @@ export function QuotesPage() {
       pagination={pagination}
     >
       {rows.map((q) => (
-        <tr
-          key={q.id}
-          data-quote-id={q.id}
-          className="cursor-pointer border-b even:bg-muted/30 hover:bg-accent/50"
-          onClick={() => navigate(`/quotes/${q.id}`)}
-        >
+        <ListRow key={q.id} data-quote-id={q.id} onOpen={() => navigate(`/quotes/${q.id}`)}>
           <TextCell text={q.number} className="max-w-48 font-mono font-semibold" />
           <TextCell text={q.display_name} />
           <td className="whitespace-nowrap py-2 text-muted-foreground">{q.issue_date}</td>
@@ -59,7 +54,7 @@ export function QuotesPage() {
             </Badge>
           </td>
           <td data-col="total" className="whitespace-nowrap py-2 text-right tabular-nums">{formatMoney(q.total, q.currency)}</td>
-        </tr>
+        </ListRow>
       ))}
     </ListPage>
   );

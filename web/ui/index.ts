@@ -53,6 +53,6 @@ export { FormField } from "./form-field";
 export { DetailField } from "./detail-field";
 export { usePagination, countPages, type PaginationState } from "./use-pagination";
 export { Pagination, pageWindow, resultCountText, type PaginationProps } from "./pagination";
-export { ListPage, TextCell, SearchField, FilterTabs, useFollowTotal, usePageFilter, type ListColumn } from "./list-page";
+export { ListPage, ListRow, TextCell, SearchField, FilterTabs, useFollowTotal, usePageFilter, type ListColumn } from "./list-page";
 export { OptionPicker, type OptionPickerProps } from "./option-picker";
 export { CenteredText } from "./centered-text";
