@@ -3,6 +3,7 @@
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { deleteAllData, executeSql, selectRows, type SqlValue } from "./database";
 import { nowTimestamp } from "./ids";
+import { assignments, placeholders } from "./sql-helpers";
 
 export const APP_SETTINGS_ID = "app-settings-singleton";
 export const BUSINESS_PROFILE_ID = "business-profile-singleton";
@@ -177,10 +178,6 @@ function settingsValue(field: SavedSettingsField, value: unknown): SqlValue {
   return value as SqlValue;
 }
 
-function placeholders(count: number): string {
-  return Array.from({ length: count }, () => "?").join(", ");
-}
-
 export async function getAppSettings(): Promise<AppSettings | null> {
   const rows = await selectRows<AppSettings>("SELECT * FROM app_settings WHERE id = ? LIMIT 1", [
     APP_SETTINGS_ID,
@@ -197,7 +194,7 @@ export async function saveAppSettings(patch: Partial<AppSettings>): Promise<void
   const stored = await getAppSettings();
   if (stored) {
     const values = APP_SETTINGS_SAVED_FIELDS.map((f) => settingsValue(f, patch[f] ?? stored[f] ?? UPDATE_FALLBACK[f]));
-    const sets = [...APP_SETTINGS_SAVED_FIELDS, "updated_at"].map((c) => `${c} = ?`).join(", ");
+    const sets = assignments([...APP_SETTINGS_SAVED_FIELDS, "updated_at"]);
     await executeSql(`UPDATE app_settings SET ${sets} WHERE id = ?`, [...values, now, APP_SETTINGS_ID]);
     return;
   }
@@ -225,7 +222,7 @@ export async function saveBusinessProfile(profile: BusinessProfile): Promise<voi
   const stored = await getBusinessProfile();
   const valueOf = (f: ProfileField): SqlValue => profile[f] ?? null;
   if (stored) {
-    const sets = [...BUSINESS_PROFILE_SAVED_FIELDS, "updated_at"].map((c) => `${c} = ?`).join(", ");
+    const sets = assignments([...BUSINESS_PROFILE_SAVED_FIELDS, "updated_at"]);
     await executeSql(`UPDATE business_profile SET ${sets} WHERE id = ?`, [
       ...BUSINESS_PROFILE_SAVED_FIELDS.map(valueOf),
       now,
