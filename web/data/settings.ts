@@ -8,8 +8,10 @@ import { assignments, placeholders } from "./sql-helpers";
 export const APP_SETTINGS_ID = "app-settings-singleton";
 export const BUSINESS_PROFILE_ID = "business-profile-singleton";
 
-export const APP_SETTINGS_KEY = ["app-settings"] as const;
-export const BUSINESS_PROFILE_KEY = ["business-profile"] as const;
+export const settingsKeys = {
+  appSettings: ["app-settings"] as const,
+  businessProfile: ["business-profile"] as const,
+};
 
 export type ColorScheme = "system" | "light" | "dark";
 export type PdfPageSize = "A4" | "LETTER";
@@ -244,7 +246,7 @@ export interface UseAppSettingsOptions<T> {
 /** The cached settings row; a `select` shapes what this caller sees, the cache keeps the row. */
 export function useAppSettings<T = AppSettings | null>(options: UseAppSettingsOptions<T> = {}) {
   return useQuery({
-    queryKey: APP_SETTINGS_KEY,
+    queryKey: settingsKeys.appSettings,
     queryFn: getAppSettings,
     ...(options.select ? { select: options.select } : {}),
   });
@@ -256,13 +258,13 @@ export function useUpdateAppSettings() {
     mutationFn: saveAppSettings,
     onSuccess: () => {
       // Not awaited: the save resolves without waiting for the refetch.
-      void queryClient.invalidateQueries({ queryKey: APP_SETTINGS_KEY });
+      void queryClient.invalidateQueries({ queryKey: settingsKeys.appSettings });
     },
   });
 }
 
 export function useBusinessProfile() {
-  return useQuery({ queryKey: BUSINESS_PROFILE_KEY, queryFn: getBusinessProfile });
+  return useQuery({ queryKey: settingsKeys.businessProfile, queryFn: getBusinessProfile });
 }
 
 export function useUpdateBusinessProfile() {
@@ -270,7 +272,7 @@ export function useUpdateBusinessProfile() {
   return useMutation({
     mutationFn: saveBusinessProfile,
     onSuccess: () => {
-      void queryClient.invalidateQueries({ queryKey: BUSINESS_PROFILE_KEY });
+      void queryClient.invalidateQueries({ queryKey: settingsKeys.businessProfile });
     },
   });
 }
