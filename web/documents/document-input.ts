@@ -2,25 +2,6 @@
 // as the documents print them. Each kind extends these with its own dates and status.
 import type { DocumentContactFields } from "./document-contact";
 
-/** The columns every document row has; the kinds add their status, dates and links. */
-export interface DocumentRow {
-  id: string;
-  number: string;
-  status: string;
-  issue_date: string;
-  sent_at: string | null;
-  contact_id: string | null;
-  currency: string;
-  exchange_rate: number;
-  discount_percent: number;
-  discount_label: string;
-  notes: string;
-  terms_and_conditions: string;
-  reference: string;
-  created_at: string;
-  updated_at: string;
-}
-
 /** What every document form writes; the shared form layout edits exactly these. */
 export interface DocumentInput {
   number: string;
@@ -34,6 +15,14 @@ export interface DocumentInput {
   notes: string;
   terms_and_conditions: string;
   reference: string;
+}
+
+/** The columns every document row has; the kinds add their status, dates and links. */
+export interface DocumentRow extends DocumentInput {
+  id: string;
+  sent_at: string | null;
+  created_at: string;
+  updated_at: string;
 }
 
 /** The shared fields in the column order of the document writes; each kind appends its own. */
