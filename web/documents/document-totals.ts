@@ -1,6 +1,7 @@
 // The one totals rule of every invoice and quote: editors, detail pages, documents
 // and previews all compute their figures here. Nothing is rounded; rounding happens
 // only when an amount is shown.
+import type { LineParentColumn } from "./line-items-sql";
 
 /** A line as the editors and the totals rule see it; it lives only in page state. */
 export interface EditorLine {
@@ -65,7 +66,7 @@ export function computeDocumentTotals(lines: readonly AmountFields[], docDiscoun
 
 /** Which document's lines a list read sums: the line column and the alias of the document row. */
 export interface LineParent {
-  column: "invoice_id" | "quote_id";
+  column: LineParentColumn;
   alias: string;
 }
 
