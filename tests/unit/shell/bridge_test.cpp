@@ -3,7 +3,6 @@
 
 #include <stdexcept>
 
-#include "app/permission_grant.h"
 #include "test_support.h"
 #include "webshell/bridge.h"
 #include "webshell/page_scripts.h"
@@ -37,7 +36,7 @@ class EchoPlugin final : public webshell::Plugin {
 
 class BridgeTest : public ::testing::Test {
  protected:
-  webshell::PermissionGrant grant = vantrel::permission_grant();
+  webshell::PermissionGrant grant = shell_test::test_grant();
   Calls calls;
   webshell::Bridge bridge{grant, webshell::make_invocation_key()};
 
@@ -193,6 +192,12 @@ TEST(BridgeArguments, RefusesNestingPastTheLimitBeforeBuildingIt) {
   // Text that is no object still gives empty arguments, as before.
   for (const char* text : {"", "[1]", "not json", "{\"a\":"}) EXPECT_EQ(webshell::parse_call_args(text), Json::object()) << text;
   EXPECT_EQ(webshell::parse_call_args("{\"path\":\"/x\"}"), Json({{"path", "/x"}}));
+}
+
+TEST(BridgeStartup, NoInvocationKeyEndsTheProcessWithCode101AndAMessage) {
+  EXPECT_EQ(webshell::invocation_key_or_exit([] { return std::string("k"); }), "k");
+  EXPECT_EXIT(webshell::invocation_key_or_exit([]() -> std::string { throw std::runtime_error("no randomness"); }),
+              ::testing::ExitedWithCode(101), "failed to run the application: no randomness");
 }
 
 }  // namespace
