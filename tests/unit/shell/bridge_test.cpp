@@ -59,6 +59,7 @@ class BridgeTest : public ::testing::Test {
 };
 
 TEST_F(BridgeTest, IgnoresCallsWithoutThisLaunchsKey) {
+  constexpr std::string_view kArgs = R"({"db":"sqlite:zell.db"})";
   const std::string key = bridge.invocation_key();
   EXPECT_EQ(key.size(), 64u);
   EXPECT_NE(key, webshell::make_invocation_key());  // fresh each launch
@@ -66,7 +67,7 @@ TEST_F(BridgeTest, IgnoresCallsWithoutThisLaunchsKey) {
   wrong.back() = wrong.back() == '0' ? '1' : '0';
   for (const std::string& k : {std::string(), wrong, key.substr(1), key + "0"}) {
     bool replied = false;
-    EXPECT_FALSE(bridge.receive(k, call("plugin:sql|select"), [&] {
+    EXPECT_FALSE(bridge.receive(k, call("plugin:sql|select"), kArgs, [&] {
       replied = true;
       return shell_test::recording(std::make_shared<Outcome>());
     }));
@@ -75,7 +76,7 @@ TEST_F(BridgeTest, IgnoresCallsWithoutThisLaunchsKey) {
   EXPECT_TRUE(calls.names.empty());
 
   auto out = std::make_shared<Outcome>();
-  EXPECT_TRUE(bridge.receive(key, call("plugin:sql|select"), [&] { return shell_test::recording(out); }));
+  EXPECT_TRUE(bridge.receive(key, call("plugin:sql|select"), kArgs, [&] { return shell_test::recording(out); }));
   EXPECT_TRUE(out->ok);
   EXPECT_EQ(out->value["db"], "sqlite:zell.db");
   EXPECT_EQ(calls.names, std::vector<std::string>{"sql:select"});
