@@ -181,6 +181,16 @@ function placeholders(count: number): string {
   return Array.from({ length: count }, () => "?").join(", ");
 }
 
+export const EQUAL_SEPARATORS_MESSAGE = "The thousand separator and the decimal separator must differ";
+
+// Equal separators make every amount unreadable (R 1.234.50), on the customer's
+// documents too, so such a save is refused before anything is written.
+function refuseEqualSeparators(values: SqlValue[]): void {
+  const thousand = values[APP_SETTINGS_SAVED_FIELDS.indexOf("thousand_separator")];
+  const decimal = values[APP_SETTINGS_SAVED_FIELDS.indexOf("decimal_separator")];
+  if (thousand === decimal) throw new Error(EQUAL_SEPARATORS_MESSAGE);
+}
+
 export async function getAppSettings(): Promise<AppSettings | null> {
   const rows = await selectRows<AppSettings>("SELECT * FROM app_settings WHERE id = ? LIMIT 1", [
     APP_SETTINGS_ID,
@@ -191,17 +201,20 @@ export async function getAppSettings(): Promise<AppSettings | null> {
 /**
  * Writes the patch over the stored row. Only absent or null fields fall back; 0, ""
  * and NaN are sent as given (NaN arrives as NULL and the NOT NULL column refuses it).
+ * A save that would leave the two separators equal is refused and writes nothing.
  */
 export async function saveAppSettings(patch: Partial<AppSettings>): Promise<void> {
   const now = nowTimestamp();
   const stored = await getAppSettings();
   if (stored) {
     const values = APP_SETTINGS_SAVED_FIELDS.map((f) => settingsValue(f, patch[f] ?? stored[f] ?? UPDATE_FALLBACK[f]));
+    refuseEqualSeparators(values);
     const sets = [...APP_SETTINGS_SAVED_FIELDS, "updated_at"].map((c) => `${c} = ?`).join(", ");
     await executeSql(`UPDATE app_settings SET ${sets} WHERE id = ?`, [...values, now, APP_SETTINGS_ID]);
     return;
   }
   const values = APP_SETTINGS_SAVED_FIELDS.map((f) => settingsValue(f, patch[f] ?? INSERT_FALLBACK[f]));
+  refuseEqualSeparators(values);
   const columns = ["id", ...APP_SETTINGS_SAVED_FIELDS, "created_at", "updated_at"];
   await executeSql(
     `INSERT INTO app_settings (${columns.join(", ")}) VALUES (${placeholders(columns.length)})`,
