@@ -119,21 +119,25 @@ test("a profile save fills the next invoice and keeps the counter an invoice adv
     assert.ok(totals.every(([, amount]) => amount.includes("$")), JSON.stringify(totals));
   }));
 
-test("an emptied number field fails with the page's toast and changes nothing", TIMEOUT, (t) =>
+test("an emptied number field, or terms no calendar holds, fail with the page's toast and change nothing", TIMEOUT, (t) =>
   withApp(t, async (app) => {
+    const profile = ["/settings/business-profile", "Trading Name", "Save Changes", "Failed to save profile", "business_profile"];
+    const settings = ["/settings/app", "Date Format", "Save Settings", "Failed to save settings: ", "app_settings"];
     const cases = [
-      ["/settings/business-profile", "Trading Name", "Default Tax Rate (%)", "Save Changes", "Failed to save profile", "business_profile"],
-      ["/settings/business-profile", "Trading Name", "Payment Terms (days)", "Save Changes", "Failed to save profile", "business_profile"],
-      ["/settings/app", "Date Format", "Overdue Alert After (days)", "Save Settings", "Failed to save settings: ", "app_settings"],
-      ["/settings/app", "Date Format", "Quote Expiry Warning (days)", "Save Settings", "Failed to save settings: ", "app_settings"],
+      [profile, "Default Tax Rate (%)", ""],
+      [profile, "Payment Terms (days)", ""],
+      // Due a quarter of a million years on: the next invoice could not propose a due date.
+      [profile, "Payment Terms (days)", "99999999"],
+      [settings, "Overdue Alert After (days)", ""],
+      [settings, "Quote Expiry Warning (days)", ""],
     ];
     await app.goto("/");
-    for (const [route, textLabel, numberLabel, button, toastText, table] of cases) {
+    for (const [[route, textLabel, button, toastText, table], numberLabel, typed] of cases) {
       const before = await app.sql(`SELECT * FROM ${table}`);
       await openPage(app, route, textLabel);
       // A text changed in the same save must not be written either.
       await app.fill(await app.fieldByLabel(textLabel), "Changed in the failed save");
-      await app.fill(await app.fieldByLabel(numberLabel), "");
+      await app.fill(await app.fieldByLabel(numberLabel), typed);
       const shown = await save(app, button, toastText);
       if (table === "app_settings") {
         const text = await app.executeScript("return arguments[0].textContent", shown);

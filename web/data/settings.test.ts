@@ -5,6 +5,7 @@ import {
   APP_SETTINGS_ID,
   BUSINESS_PROFILE_ID,
   EQUAL_SEPARATORS_MESSAGE,
+  PAYMENT_TERMS_RANGE_MESSAGE,
   getAppSettings,
   getBusinessProfile,
   saveAppSettings,
@@ -181,6 +182,24 @@ describe("saveBusinessProfile", () => {
     const message = await failure(saveBusinessProfile({ ...edited(before), [field]: value }));
     expect(message).toMatch(new RegExp(`NOT NULL constraint failed: business_profile\\.${field}`));
     expect(await profileRow()).toEqual(before);
+  });
+
+  it.each([
+    ["a term past a hundred years", 36501, PAYMENT_TERMS_RANGE_MESSAGE],
+    ["a negative term past a hundred years", -36501, PAYMENT_TERMS_RANGE_MESSAGE],
+    ["an infinite term", Number.POSITIVE_INFINITY, PAYMENT_TERMS_RANGE_MESSAGE],
+    ["a hundred years", 36500, null],
+    ["a negative term", -5, null],
+  ])("payment terms: %s", async (_label, days, refusal) => {
+    const before = await profileRow();
+    const attempt = saveBusinessProfile({ ...edited(before), payment_terms_days: days });
+    if (refusal) {
+      expect(await failure(attempt)).toBe(refusal);
+      expect(await profileRow()).toEqual(before);
+    } else {
+      await attempt;
+      expect((await profileRow()).payment_terms_days).toBe(days);
+    }
   });
 
   it("inserts the whole profile, counters included, when the row is missing", async () => {

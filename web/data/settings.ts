@@ -229,11 +229,23 @@ export async function getBusinessProfile(): Promise<BusinessProfile | null> {
   return rows[0] ?? null;
 }
 
+/** A hundred years: beyond it a proposed due date leaves the four-digit calendar the date fields show. */
+export const MAX_PAYMENT_TERMS_DAYS = 36500;
+export const PAYMENT_TERMS_RANGE_MESSAGE = `Payment terms must be between -${MAX_PAYMENT_TERMS_DAYS} and ${MAX_PAYMENT_TERMS_DAYS} days`;
+
+// New invoices fall due after the payment terms; a term of millions of days gives a due
+// date no calendar holds and the invoice form could not open. NaN is left to the
+// database, which refuses it as NULL.
+function refuseUnreachableDueDates(days: number): void {
+  if (Math.abs(days) > MAX_PAYMENT_TERMS_DAYS) throw new Error(PAYMENT_TERMS_RANGE_MESSAGE);
+}
+
 /**
  * Saves the whole profile exactly as given. The document counters are left alone on a
  * stored row: the caller's copy may be older than the counters document creation advanced.
  */
 export async function saveBusinessProfile(profile: BusinessProfile): Promise<void> {
+  refuseUnreachableDueDates(profile.payment_terms_days);
   const now = nowTimestamp();
   const stored = await getBusinessProfile();
   const valueOf = (f: ProfileField): SqlValue => profile[f] ?? null;
