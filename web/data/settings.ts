@@ -3,12 +3,15 @@
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { deleteAllData, executeSql, selectRows, type SqlValue } from "./database";
 import { nowTimestamp } from "./ids";
+import { assignments, placeholders } from "./sql-helpers";
 
 export const APP_SETTINGS_ID = "app-settings-singleton";
 export const BUSINESS_PROFILE_ID = "business-profile-singleton";
 
-export const APP_SETTINGS_KEY = ["app-settings"] as const;
-export const BUSINESS_PROFILE_KEY = ["business-profile"] as const;
+export const settingsKeys = {
+  appSettings: ["app-settings"] as const,
+  businessProfile: ["business-profile"] as const,
+};
 
 export type ColorScheme = "system" | "light" | "dark";
 export type PdfPageSize = "A4" | "LETTER";
@@ -177,10 +180,6 @@ function settingsValue(field: SavedSettingsField, value: unknown): SqlValue {
   return value as SqlValue;
 }
 
-function placeholders(count: number): string {
-  return Array.from({ length: count }, () => "?").join(", ");
-}
-
 export const EQUAL_SEPARATORS_MESSAGE = "The thousand separator and the decimal separator must differ";
 
 // Equal separators make every amount unreadable (R 1.234.50), on the customer's
@@ -209,7 +208,7 @@ export async function saveAppSettings(patch: Partial<AppSettings>): Promise<void
   if (stored) {
     const values = APP_SETTINGS_SAVED_FIELDS.map((f) => settingsValue(f, patch[f] ?? stored[f] ?? UPDATE_FALLBACK[f]));
     refuseEqualSeparators(values);
-    const sets = [...APP_SETTINGS_SAVED_FIELDS, "updated_at"].map((c) => `${c} = ?`).join(", ");
+    const sets = assignments([...APP_SETTINGS_SAVED_FIELDS, "updated_at"]);
     await executeSql(`UPDATE app_settings SET ${sets} WHERE id = ?`, [...values, now, APP_SETTINGS_ID]);
     return;
   }
@@ -250,7 +249,7 @@ export async function saveBusinessProfile(profile: BusinessProfile): Promise<voi
   const stored = await getBusinessProfile();
   const valueOf = (f: ProfileField): SqlValue => profile[f] ?? null;
   if (stored) {
-    const sets = [...BUSINESS_PROFILE_SAVED_FIELDS, "updated_at"].map((c) => `${c} = ?`).join(", ");
+    const sets = assignments([...BUSINESS_PROFILE_SAVED_FIELDS, "updated_at"]);
     await executeSql(`UPDATE business_profile SET ${sets} WHERE id = ?`, [
       ...BUSINESS_PROFILE_SAVED_FIELDS.map(valueOf),
       now,
@@ -272,7 +271,7 @@ export interface UseAppSettingsOptions<T> {
 /** The cached settings row; a `select` shapes what this caller sees, the cache keeps the row. */
 export function useAppSettings<T = AppSettings | null>(options: UseAppSettingsOptions<T> = {}) {
   return useQuery({
-    queryKey: APP_SETTINGS_KEY,
+    queryKey: settingsKeys.appSettings,
     queryFn: getAppSettings,
     ...(options.select ? { select: options.select } : {}),
   });
@@ -284,13 +283,13 @@ export function useUpdateAppSettings() {
     mutationFn: saveAppSettings,
     onSuccess: () => {
       // Not awaited: the save resolves without waiting for the refetch.
-      void queryClient.invalidateQueries({ queryKey: APP_SETTINGS_KEY });
+      void queryClient.invalidateQueries({ queryKey: settingsKeys.appSettings });
     },
   });
 }
 
 export function useBusinessProfile() {
-  return useQuery({ queryKey: BUSINESS_PROFILE_KEY, queryFn: getBusinessProfile });
+  return useQuery({ queryKey: settingsKeys.businessProfile, queryFn: getBusinessProfile });
 }
 
 export function useUpdateBusinessProfile() {
@@ -298,7 +297,7 @@ export function useUpdateBusinessProfile() {
   return useMutation({
     mutationFn: saveBusinessProfile,
     onSuccess: () => {
-      void queryClient.invalidateQueries({ queryKey: BUSINESS_PROFILE_KEY });
+      void queryClient.invalidateQueries({ queryKey: settingsKeys.businessProfile });
     },
   });
 }

@@ -3,6 +3,7 @@
 import { useQueryClient } from "@tanstack/react-query";
 import { Controller, useForm, type UseFormRegister } from "react-hook-form";
 import { CURRENCIES, useBusinessProfile, useUpdateBusinessProfile, type BusinessProfile } from "@/data";
+import { invoiceKeys, quoteKeys } from "@/documents";
 import { FormField, Input, cn, toast } from "@/ui";
 import { ChoiceSelect, type Choice } from "./choice-select";
 import { SettingsHeader, SettingsSection, SettingsSpinner } from "./settings-layout";
@@ -59,7 +60,7 @@ export function BusinessProfileForm({ profile }: { profile: BusinessProfile }) {
       // The next-number proposals read prefix, currency, VAT rate and terms with their own
       // queries. Kept, even as stale data shown while it is read again, they would start
       // the next document on the old values; reset, the next form waits for fresh ones.
-      for (const queryKey of [["next-invoice-number"], ["next-quote-number"]]) {
+      for (const queryKey of [invoiceKeys.nextNumber, quoteKeys.nextNumber]) {
         void queryClient.resetQueries({ queryKey });
       }
       toast.success("Business profile saved");
