@@ -83,6 +83,10 @@ test("a profile save fills the next invoice and keeps the counter an invoice adv
     await app.waitForText("Invoice created");
     assert.equal((await profileRow(app)).invoice_next_number, 2);
 
+    // A quote form read now caches its proposal too.
+    await app.navigate("/quotes/new");
+    await waitFor("the proposed quote number", async () => (await fieldValue(app, "#quote-number")) === "QUO-0001");
+
     // Back on the profile page, seeded from the cached row that still holds counter 1.
     await app.navigate("/settings/business-profile");
     await app.fill(await app.fieldByLabel("Trading Name"), "Bright Ideas");
@@ -91,6 +95,7 @@ test("a profile save fills the next invoice and keeps the counter an invoice adv
     await typeOver(app, "#profile-default_tax_rate", "7.5");
     await typeOver(app, "#profile-payment_terms_days", "14");
     await app.fill(await app.fieldByLabel("Invoice Prefix"), "BI-");
+    await app.fill(await app.fieldByLabel("Quote Prefix"), "BQ-");
     const longStreet = "Long Street ".repeat(417).slice(0, 5000);
     await paste(app, "Street Address", longStreet);
     await save(app, "Save Changes", "Business profile saved");
@@ -103,6 +108,7 @@ test("a profile save fills the next invoice and keeps the counter an invoice adv
       default_tax_rate: 7.5,
       payment_terms_days: 14,
       invoice_prefix: "BI-",
+      quote_prefix: "BQ-",
       address_line1: longStreet,
       invoice_next_number: 2,
       updated_at: saved.updated_at,
@@ -117,6 +123,8 @@ test("a profile save fills the next invoice and keeps the counter an invoice adv
       (await fieldValue(app, '[data-line-index="0"] [data-col="tax-rate"]')) === "7.5");
     const totals = await totalsBox(app, '[data-totals="editor"]');
     assert.ok(totals.every(([, amount]) => amount.includes("$")), JSON.stringify(totals));
+    await app.navigate("/quotes/new");
+    await waitFor("the proposed quote number", async () => (await fieldValue(app, "#quote-number")) === "BQ-0001");
   }));
 
 test("an emptied number field, or terms no calendar holds, fail with the page's toast and change nothing", TIMEOUT, (t) =>

@@ -102,8 +102,9 @@ export const APP_SETTINGS_SAVED_FIELDS: readonly SavedSettingsField[] = [
   "decimal_separator",
 ];
 
-// A stored row missing a value (never the case with the schema) falls back to these.
-const UPDATE_FALLBACK: Record<SavedSettingsField, string | number> = {
+/** The settings' defaults: a stored row missing a value (never the case with the schema)
+ *  falls back to these, and the settings page's form starts from them. */
+export const APP_SETTINGS_DEFAULTS: Pick<AppSettings, SavedSettingsField> = {
   color_scheme: "system",
   accent_color_hex: "#007AFF",
   date_format: "dd/MM/yyyy",
@@ -119,8 +120,8 @@ const UPDATE_FALLBACK: Record<SavedSettingsField, string | number> = {
 };
 
 // Used only when the row itself is missing; three differ from the update fallbacks.
-const INSERT_FALLBACK: Record<SavedSettingsField, string | number> = {
-  ...UPDATE_FALLBACK,
+const INSERT_FALLBACK: Pick<AppSettings, SavedSettingsField> = {
+  ...APP_SETTINGS_DEFAULTS,
   accent_color_hex: "#0066FF",
   date_format: "YYYY-MM-DD",
   first_day_of_week: 0,
@@ -206,7 +207,7 @@ export async function saveAppSettings(patch: Partial<AppSettings>): Promise<void
   const now = nowTimestamp();
   const stored = await getAppSettings();
   if (stored) {
-    const values = APP_SETTINGS_SAVED_FIELDS.map((f) => settingsValue(f, patch[f] ?? stored[f] ?? UPDATE_FALLBACK[f]));
+    const values = APP_SETTINGS_SAVED_FIELDS.map((f) => settingsValue(f, patch[f] ?? stored[f] ?? APP_SETTINGS_DEFAULTS[f]));
     refuseEqualSeparators(values);
     const sets = assignments([...APP_SETTINGS_SAVED_FIELDS, "updated_at"]);
     await executeSql(`UPDATE app_settings SET ${sets} WHERE id = ?`, [...values, now, APP_SETTINGS_ID]);

@@ -4,7 +4,15 @@ import { useState } from "react";
 import { Controller, useForm } from "react-hook-form";
 import { useNavigate } from "react-router";
 import { LoaderCircle, Trash2 } from "lucide-react";
-import { useAppSettings, useResetAllData, useUpdateAppSettings, type AppSettings, type ColorScheme } from "@/data";
+import {
+  APP_SETTINGS_DEFAULTS,
+  APP_SETTINGS_ID,
+  useAppSettings,
+  useResetAllData,
+  useUpdateAppSettings,
+  type AppSettings,
+  type ColorScheme,
+} from "@/data";
 import {
   AlertDialog,
   AlertDialogCancel,
@@ -24,21 +32,10 @@ import { SettingsHeader, SettingsSection, SettingsSpinner } from "./settings-lay
 
 /** The base of the form's values; the loaded row overwrites every field it has. */
 export const DEFAULT_APP_SETTINGS: AppSettings = {
-  id: "app-settings-singleton",
+  id: APP_SETTINGS_ID,
   total_records_created: 0,
   has_completed_onboarding: 0,
-  color_scheme: "system",
-  accent_color_hex: "#007AFF",
-  date_format: "dd/MM/yyyy",
-  first_day_of_week: 1,
-  notify_on_overdue_invoices: 1,
-  overdue_days_threshold: 7,
-  notify_on_quote_expiry: 1,
-  quote_expiry_warning_days: 3,
-  pdf_page_size: "A4",
-  show_advanced_features: 0,
-  thousand_separator: ",",
-  decimal_separator: ".",
+  ...APP_SETTINGS_DEFAULTS,
   last_backup_at: null,
   created_at: "",
   updated_at: "",
