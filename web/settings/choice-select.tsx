@@ -23,7 +23,8 @@ export function ChoiceSelect<T>({ id, choices, value, fallback, onChange }: Choi
   const index = choices.findIndex((choice) => choice.value === shown);
   return (
     <Select value={index < 0 ? "" : String(index)} onValueChange={(token) => onChange(choices[Number(token)].value)}>
-      <SelectTrigger id={id} className="h-7 text-xs w-full">
+      {/* The kit sizes its trigger under a data attribute, which a plain h-7 would not outrank. */}
+      <SelectTrigger id={id} className="h-7 data-[size=default]:h-7 text-xs w-full">
         <SelectValue />
       </SelectTrigger>
       <SelectContent>
