@@ -42,9 +42,11 @@ async function paste(app, label, text) {
     input, text);
 }
 
+/** Clicks the save button and returns the title of the toast this save brings (never one left from before). */
 async function save(app, buttonText, toastText) {
+  await app.executeScript(`for (const t of document.querySelectorAll("${TOAST}")) t.dataset.seen = "1";`);
   await app.clickByText(buttonText, { exact: true });
-  return app.waitForText(toastText, { within: TOAST });
+  return app.waitForText(toastText, { within: `${TOAST}:not([data-seen])` });
 }
 
 /** The local calendar date `days` after now, as the invoice form proposes it. */
