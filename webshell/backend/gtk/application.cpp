@@ -13,6 +13,7 @@
 #include "gtk_host.h"
 #include "window_modules.h"
 #include "webshell/app.h"
+#include "webshell/background.h"
 #include "webshell/bridge.h"
 #include "webshell/page_scripts.h"
 
@@ -28,6 +29,7 @@ constexpr const char* kHandlerName = "webshell";
 constexpr const char* kBodyCallPath = "/__webshell__/invoke";
 constexpr int kStartupFailure = 101;
 constexpr std::chrono::seconds kWriteGrace{10};
+constexpr std::chrono::seconds kShutdownGrace{3};
 
 struct Shell;
 
@@ -153,9 +155,12 @@ std::string string_property(JSCValue* object, const char* name) {
   JSCValue* v = jsc_value_object_get_property(object, name);
   std::string out;
   if (v && jsc_value_is_string(v)) {
-    char* s = jsc_value_to_string(v);
-    out = s;
-    g_free(s);
+    // As bytes, so that a NUL inside reaches the bridge's check instead of cutting the text.
+    GBytes* bytes = jsc_value_to_string_as_bytes(v);
+    gsize size = 0;
+    const char* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    if (data) out.assign(data, size);
+    g_bytes_unref(bytes);
   }
   if (v) g_object_unref(v);
   return out;
@@ -205,10 +210,16 @@ void receive_body_call(WebKitURISchemeRequest* request) {
     return;
   }
   auto header = [&](const char* name) {
+    // As bytes: an escaped NUL must reach the bridge's check, not cut or empty the text.
     const char* v = soup_message_headers_get_one(headers, name);
-    char* decoded = v ? g_uri_unescape_string(v, nullptr) : nullptr;
-    std::string out = decoded ? decoded : "";
-    g_free(decoded);
+    GBytes* decoded = v ? g_uri_unescape_bytes(v, -1, nullptr, nullptr) : nullptr;
+    std::string out;
+    if (decoded) {
+      gsize size = 0;
+      const char* data = static_cast<const char*>(g_bytes_get_data(decoded, &size));
+      if (data) out.assign(data, size);
+      g_bytes_unref(decoded);
+    }
     return out;
   };
   Invocation call;
@@ -484,7 +495,9 @@ int run_application(AppContext context, std::vector<PluginPtr> plugins) {
   // A file write still running when the window closed would be cut off by the exit.
   if (!shell->host->wait_for_background(kWriteGrace))
     std::fprintf(stderr, "webshell: a file write was still running at exit\n");
-  // Plugins end their work (the SQL pool closes its databases). The shell itself stays:
+  exit_after(kShutdownGrace, code);
+  // Plugins end their work (the SQL pool stops running statements and closes its
+  // databases), within a few seconds whatever still runs. The shell itself stays:
   // a late answer from a worker still finds the host, and only queues an idle task
   // that no loop will run.
   shell->bridge.reset();
