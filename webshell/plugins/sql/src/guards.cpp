@@ -42,6 +42,16 @@ void harden_connection(sqlite3* db) {
   sqlite3_enable_load_extension(db, 0);
 }
 
+bool stays_inside(const std::filesystem::path& file, const std::filesystem::path& data_dir) {
+  std::error_code ec;
+  auto folder = std::filesystem::weakly_canonical(data_dir, ec);
+  if (ec) return false;
+  auto resolved = std::filesystem::weakly_canonical(file, ec);
+  if (ec) return false;
+  auto rel = resolved.lexically_relative(folder);
+  return !rel.empty() && *rel.begin() != ".." && !rel.is_absolute();
+}
+
 std::string refused_by_guards(int action, const char* /*arg1*/, const char* arg2) {
   switch (action) {
     case SQLITE_FUNCTION: {
@@ -94,9 +104,9 @@ int StatementClock::on_progress(void* self) {
 std::string StatementClock::stop_text() const {
   switch (stopped_) {
     case Stopped::TimedOut: {
-      auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit_).count();
-      std::string limit = seconds >= 1 ? std::to_string(seconds) + " seconds"
-                                       : std::to_string(limit_.count()) + " milliseconds";
+      auto ms = limit_.count();
+      std::string limit = ms % 1000 == 0 ? std::to_string(ms / 1000) + (ms == 1000 ? " second" : " seconds")
+                                         : std::to_string(ms) + " milliseconds";
       return "the statement ran longer than " + limit + " and was stopped";
     }
     case Stopped::Closing:

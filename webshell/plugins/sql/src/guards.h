@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <string>
 
 namespace webshell::sql {
@@ -19,6 +20,10 @@ constexpr std::size_t kMaxReplyBytes = 64u * 1024u * 1024u;
 // Switches off what the page must never reach on any connection (FTS3 tokenizer pointers,
 // extension loading, writes to the schema itself). Throws SqlError.
 void harden_connection(sqlite3* db);
+
+// Whether `file` stays inside `data_dir` once the links on its way are followed (a link in
+// the data folder must not lead a database, or the folders made for it, elsewhere).
+bool stays_inside(const std::filesystem::path& file, const std::filesystem::path& data_dir);
 
 // The authorizer's part for functions and virtual tables: the refusal text, or empty when
 // the action is none of the refused ones.

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "error.h"
+#include "guards.h"
 #include "migrator.h"
 #include "pool.h"
 #include "statement.h"
@@ -104,7 +105,8 @@ std::filesystem::path database_path(const std::string& url, const std::filesyste
                  relative.filename().empty();
   for (const auto& part : relative)
     if (part == "..") escapes = true;
-  if (escapes) throw SqlError("database path must name a file inside the application data folder: " + url);
+  if (escapes || !stays_inside(data_dir / relative, data_dir))
+    throw SqlError("database path must name a file inside the application data folder: " + url);
   return data_dir / relative;
 }
 
