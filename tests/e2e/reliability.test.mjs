@@ -6,7 +6,8 @@ import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 
-import { withApp } from "./lib/index.mjs";
+import { createTestEnvironment, defaultBinary, withApp } from "./lib/index.mjs";
+import { removeTestEnvironment } from "./lib/environment.mjs";
 
 const TIMEOUT = { timeout: 180000 };
 const DB = "sqlite:zell.db";
@@ -88,3 +89,54 @@ test("closing the window stops a runaway statement and the process ends within s
     assert.equal(code, 0);
     assert.ok(Date.now() - started < 6000, `ended after ${Date.now() - started} ms`);
   }));
+
+// The program as a user who may not write the data folder. The suite runs as root in CI,
+// where no permission binds, so there it starts the program through setpriv as "nobody"
+// on a desktop that user can reach (with its own copy of the X authority).
+function runAsUnprivileged(env, binary) {
+  const script = path.join(env.root, "run-unprivileged");
+  const q = (s) => `'${String(s).replace(/'/g, "'\\''")}'`;
+  fs.writeFileSync(script, `#!/bin/sh
+if [ "$(id -u)" != 0 ]; then exec ${q(binary)} "$@"; fi
+if [ -n "$XAUTHORITY" ]; then
+  cp "$XAUTHORITY" ${q(path.join(env.root, "Xauthority"))} && chmod 644 ${q(path.join(env.root, "Xauthority"))}
+  export XAUTHORITY=${q(path.join(env.root, "Xauthority"))}
+fi
+mkdir -p ${q(path.join(env.root, "user-runtime"))}
+chown nobody ${q(path.join(env.root, "user-runtime"))}
+chmod 700 ${q(path.join(env.root, "user-runtime"))}
+export XDG_RUNTIME_DIR=${q(path.join(env.root, "user-runtime"))}
+exec setpriv --reuid=nobody --regid=nogroup --clear-groups -- ${q(binary)} "$@"
+`, { mode: 0o755 });
+  return script;
+}
+
+test("a data folder the program may not write shows the database error screen, never an empty book", TIMEOUT, async (t) => {
+  const env = await createTestEnvironment();
+  try {
+    // Everything of the test's desktop open to the other user, but the data folder.
+    for (const entry of ["", ...fs.readdirSync(env.root, { recursive: true })]) {
+      const file = path.join(env.root, entry);
+      const mode = fs.statSync(file).isDirectory() ? 0o777 : 0o666;
+      fs.chmodSync(file, fs.statSync(file).mode & 0o111 ? 0o777 : mode);
+    }
+    fs.mkdirSync(env.appDataDir, { recursive: true });
+    fs.chmodSync(env.appDataDir, 0o555);
+    await withApp(t, { environment: env, binary: runAsUnprivileged(env, defaultBinary()) }, async (app) => {
+      const uid = Number(/^Uid:\s+(\d+)/m.exec(fs.readFileSync(`/proc/${app.pid}/status`, "utf8"))[1]);
+      assert.notEqual(uid, 0, "the program must run as a user the folder's permissions bind");
+      for (const route of ["/invoices", "/contacts", "/invoices/new"]) {
+        await app.goto(route);
+        await app.waitForText("The database could not be opened");
+        await app.waitForText(env.databasePath);
+        const text = await app.pageText();
+        assert.match(text, /unable to open database file|readonly database/, text);
+        for (const empty of ["No invoices found", "No customers found", "Save"]) assert.ok(!text.includes(empty), `${route}: ${empty}`);
+      }
+      assert.deepEqual(fs.readdirSync(env.appDataDir), []);
+    });
+  } finally {
+    // withApp removes the folders when it ends; this is for a failure before it started.
+    await removeTestEnvironment(env);
+  }
+});
