@@ -4,21 +4,13 @@ import path from "node:path";
 import { afterEach, beforeEach, expect, it } from "vitest";
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { createMemoryRouter } from "react-router";
+import { installColorSchemeQuery } from "@/test/jsdom-layout";
 import { freshDatabase } from "@/test/sql-host";
 import { AppRoot } from "./app-root";
 import { createQueryClient } from "./query-client";
 import { routes } from "./routes";
 
-beforeEach(() => {
-  window.matchMedia = ((query: string) => ({
-    matches: false,
-    media: query,
-    addEventListener() {},
-    removeEventListener() {},
-    addListener() {},
-    removeListener() {},
-  })) as unknown as typeof window.matchMedia;
-});
+beforeEach(installColorSchemeQuery);
 afterEach(cleanup);
 
 it("shows why the database could not be opened and where it is, never an empty book, and recovers on retry", async () => {

@@ -11,6 +11,7 @@
 
 #include "app/permission_grant.h"
 #include "schema/schema.h"
+#include "sql_test_support.h"
 #include "test_support.h"
 #include "webshell/bridge.h"
 #include "webshell/fs_plugin.h"
@@ -24,21 +25,7 @@ namespace {
 constexpr const char* kDb = "sqlite:zell.db";
 constexpr std::chrono::milliseconds kTimeLimit{1000};
 
-struct Answer {
-  bool ok = false;
-  Json value;
-  std::string error;
-};
-
-class PromiseReply final : public webshell::Reply {
- public:
-  explicit PromiseReply(std::promise<Answer>& p) : p_(p) {}
-  void resolve(Json v) override { p_.set_value({true, std::move(v), {}}); }
-  void reject(std::string m) override { p_.set_value({false, nullptr, std::move(m)}); }
-
- private:
-  std::promise<Answer>& p_;
-};
+using sqltest::Answer;
 
 struct RefusedCall {
   const char* kind;
@@ -87,7 +74,7 @@ class RefusalsTest : public ::testing::Test {
     webshell::Invocation call;
     call.command = command;
     call.origin = {"main", "main", "app://localhost/", true};
-    bridge->dispatch(std::move(call), args_text, std::make_unique<PromiseReply>(p));
+    bridge->dispatch(std::move(call), args_text, std::make_unique<sqltest::PromiseReply>(std::move(p)));
     if (f.wait_for(std::chrono::seconds(30)) != std::future_status::ready) return {false, nullptr, "no answer"};
     return f.get();
   }
