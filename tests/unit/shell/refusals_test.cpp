@@ -23,7 +23,7 @@ using webshell::Json;
 namespace {
 
 constexpr const char* kDb = "sqlite:zell.db";
-constexpr std::chrono::milliseconds kTimeLimit{1000};
+constexpr std::chrono::milliseconds kTimeLimit{2000};
 
 using sqltest::Answer;
 
@@ -90,7 +90,7 @@ TEST_F(RefusalsTest, EveryHostileKindIsRefusedWithATextAndTheProgramKeepsServing
   const std::string nul_key_args = R"({"db":"sqlite:zell.db","query":"SELECT 1","values":[],"query\u0000x":"DELETE FROM categories"})";
   const std::string nested_nul_key = R"({"db":"sqlite:zell.db","statements":[{"query":"SELECT 1","x\u0000":1}]})";
   const std::string runaway = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c";
-  const std::string stopped = "the statement ran longer than 1 second and was stopped";
+  const std::string stopped = "the statement ran longer than 2 seconds and was stopped";
   const std::string too_big = "the result is larger than 64 MB; ask for fewer rows or smaller values";
 
   const RefusedCall cases[] = {
@@ -140,8 +140,8 @@ TEST_F(RefusalsTest, EveryHostileKindIsRefusedWithATextAndTheProgramKeepsServing
        Json{{"db", kDb}, {"statements", {{{"query", "SELECT 1"}}, {{"query", runaway}}}}}.dump(), stopped},
       {"oversized blob", "plugin:sql|select", sql_args("SELECT zeroblob(20000000) AS b").dump(), too_big},
       {"oversized rows", "plugin:sql|select",
-       sql_args("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c LIMIT 70) "
-                "SELECT hex(zeroblob(500000)) AS t FROM c")
+       sql_args("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c LIMIT 70) SELECT ? AS t FROM c",
+                {std::string(1'000'000, 'x')})
            .dump(),
        too_big},
   };
