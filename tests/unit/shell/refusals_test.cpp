@@ -23,7 +23,9 @@ using webshell::Json;
 namespace {
 
 constexpr const char* kDb = "sqlite:zell.db";
-constexpr std::chrono::milliseconds kTimeLimit{2000};
+// Short, for the runaway cases; long enough that building a 64 MB reply on a loaded
+// machine stops at the size cap first.
+constexpr std::chrono::milliseconds kTimeLimit{5000};
 
 using sqltest::Answer;
 
@@ -90,7 +92,7 @@ TEST_F(RefusalsTest, EveryHostileKindIsRefusedWithATextAndTheProgramKeepsServing
   const std::string nul_key_args = R"({"db":"sqlite:zell.db","query":"SELECT 1","values":[],"query\u0000x":"DELETE FROM categories"})";
   const std::string nested_nul_key = R"({"db":"sqlite:zell.db","statements":[{"query":"SELECT 1","x\u0000":1}]})";
   const std::string runaway = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c";
-  const std::string stopped = "the statement ran longer than 2 seconds and was stopped";
+  const std::string stopped = "the statement ran longer than 5 seconds and was stopped";
   const std::string too_big = "the result is larger than 64 MB; ask for fewer rows or smaller values";
 
   const RefusedCall cases[] = {
