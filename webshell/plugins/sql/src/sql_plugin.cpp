@@ -115,6 +115,7 @@ std::filesystem::path database_path(const std::string& url, const std::filesyste
 // A failed load names the file, so that the page can tell the user which one could not
 // be opened. A connection string that names no file in the folder is refused as it is.
 std::string load_failure_text(const std::string& reason, const std::string& url, const std::filesystem::path& data_dir) {
+  if (data_dir.empty()) return reason;  // no folder: there is no file to name
   try {
     return reason + " (database file: " + database_path(url, data_dir).string() + ")";
   } catch (const SqlError&) {
