@@ -13,3 +13,6 @@ echo "== invoice list and detail reads on a large book (plugin vs raw SQLite)"
 
 echo "== start-up (vantrel beside a bare WebKitGTK window)"
 BUILD_DIR="$BUILD_DIR" bash bench/startup/run.sh
+
+echo "== memory (vantrel's processes beside a bare WebKitGTK window)"
+BUILD_DIR="$BUILD_DIR" bash bench/memory/run.sh ${MEMORY_BENCH_ARGS:---large-book}
