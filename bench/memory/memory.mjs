@@ -84,25 +84,35 @@ export function processTree(rootPid) {
   return tree;
 }
 
-/** PSS of one process in kB, or null when it ended or cannot be read. */
+/**
+ * PSS of one process in kB ({ pss, own }), or null when it ended or cannot be read.
+ * `own` is its anonymous and shared-memory part (Pss_Anon + Pss_Shmem): the file-backed
+ * rest (the WebKit and GTK libraries) is split with every other process on the machine
+ * that maps the same files, so it moves when other programs start or end; `own` does not.
+ */
 function pssKb(pid) {
   try {
     const text = fs.readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
-    const match = /^Pss:\s+(\d+) kB/m.exec(text);
-    return match ? Number(match[1]) : null;
+    const field = (name) => Number(new RegExp(`^${name}:\\s+(\\d+) kB`, "m").exec(text)?.[1] ?? NaN);
+    const pss = field("Pss");
+    return Number.isNaN(pss) ? null : { pss, own: field("Pss_Anon") + field("Pss_Shmem") };
   } catch {
     return null;
   }
 }
 
-/** { kb, processes: [{ pid, comm, kb }] } for the tree under rootPid. */
+/** { kb, ownKb, processes: [{ pid, comm, kb, ownKb }] } for the tree under rootPid. */
 function measure(rootPid) {
-  const processes = processTree(rootPid).map((p) => ({ ...p, kb: pssKb(p.pid) }));
+  const processes = processTree(rootPid).map((p) => {
+    const m = pssKb(p.pid);
+    return { ...p, kb: m?.pss ?? null, ownKb: m?.own ?? null };
+  });
   const unreadable = processes.filter((p) => p.kb === null);
   if (unreadable.length) {
     throw new Error(`cannot read the PSS of ${unreadable.map((p) => `${p.comm} (${p.pid})`).join(", ")}`);
   }
-  return { kb: processes.reduce((sum, p) => sum + p.kb, 0), processes };
+  const sum = (key) => processes.reduce((total, p) => total + p[key], 0);
+  return { kb: sum("kb"), ownKb: sum("ownKb"), processes };
 }
 
 /**
@@ -115,10 +125,10 @@ async function settled(rootPid, { maxMs = 15000 } = {}) {
   const window = [];
   for (;;) {
     const sample = measure(rootPid);
-    window.push(sample.kb);
+    window.push(sample.ownKb);
     if (window.length > 4) window.shift();
     const spread = Math.max(...window) - Math.min(...window);
-    if ((window.length === 4 && spread <= sample.kb * 0.01) || Date.now() > deadline) return sample;
+    if ((window.length === 4 && spread <= sample.ownKb * 0.01) || Date.now() > deadline) return sample;
     await sleep(500);
   }
 }
@@ -130,7 +140,8 @@ function describe(sample) {
   // One line per process name: "WebKitWebProcess 120.3" (summed when there are several).
   const byName = new Map();
   for (const p of sample.processes) byName.set(p.comm, (byName.get(p.comm) ?? 0) + p.kb);
-  return [...byName].sort((a, b) => b[1] - a[1]).map(([name, kb]) => `${name} ${fmt(kb)}`).join(", ");
+  const parts = [...byName].sort((a, b) => b[1] - a[1]).map(([name, kb]) => `${name} ${fmt(kb)}`).join(", ");
+  return `${parts}; own ${fmt(sample.ownKb)}`;
 }
 
 // ---- the pages ----------------------------------------------------------------------
@@ -209,7 +220,7 @@ async function measureBare() {
     await app.waitForPaint();
     const idle = await settled(app.pid);
     console.log(`  bare window, idle: ${fmt(idle.kb)} MB (${describe(idle)}); not counted: ${notCounted(app, idle).join(", ")}`);
-    return { name: "bare WebKitGTK window, static page", idle: idle.kb };
+    return { name: "bare WebKitGTK window, static page", idle: idle.kb, ownIdle: idle.ownKb };
   } finally {
     await app.stop();
   }
@@ -231,6 +242,7 @@ async function measureVantrel({ largeBook }) {
     await app.waitForPaint();
     const idle = await settled(app.pid);
     row.idle = idle.kb;
+    row.ownIdle = idle.ownKb;
     console.log(`  ${name}, idle: ${fmt(idle.kb)} MB (${describe(idle)}); not counted: ${notCounted(app, idle).join(", ")}`);
 
     await seedInvoice(app);
@@ -243,19 +255,25 @@ async function measureVantrel({ largeBook }) {
     const firstCycleMs = Date.now() - started;
     const afterAll = await settled(app.pid);
     row.afterAll = afterAll.kb;
+    row.ownAfterAll = afterAll.ownKb;
     console.log(`  ${name}, after visiting the ${list.length} pages once (${(firstCycleMs / list.length).toFixed(0)} ms a page): ` +
       `${fmt(afterAll.kb)} MB (${describe(afterAll)})`);
 
     started = Date.now();
     for (let i = 1; i <= VISITS; i++) {
       await visit(app, list[(i - 1) % list.length]);
-      if (i % REPORT_EVERY === 0 && i < VISITS) console.log(`  ${name}, after ${i} more visits: ${fmt(measure(app.pid).kb)} MB`);
+      if (i % REPORT_EVERY === 0 && i < VISITS) {
+        const now = measure(app.pid);
+        console.log(`  ${name}, after ${i} more visits: ${fmt(now.kb)} MB (own ${fmt(now.ownKb)})`);
+      }
     }
     const visitsMs = Date.now() - started;
     const end = await settled(app.pid);
     row.afterVisits = end.kb;
     row.growth = end.kb - afterAll.kb;
-    console.log(`  ${name}, after ${VISITS} more visits (${(visitsMs / VISITS).toFixed(0)} ms a page), settled: ` +
+    row.ownAfterVisits = end.ownKb;
+    row.ownGrowth = end.ownKb - afterAll.ownKb;
+    console.log(`  ${name}, after ${VISITS} more visits (${VISITS ? (visitsMs / VISITS).toFixed(0) : "—"} ms a page), settled: ` +
       `${fmt(end.kb)} MB (${describe(end)})`);
     return row;
   } finally {
@@ -264,14 +282,17 @@ async function measureVantrel({ largeBook }) {
   }
 }
 
+const signed = (kb) => (kb === undefined ? "—" : `${kb >= 0 ? "+" : ""}${fmt(kb)}`);
+
 function printTable(rows, bare) {
-  const head = ["program", "idle PSS MB", "after all pages MB", `after ${VISITS} visits MB`, "growth MB", "idle / bare"];
-  const lines = rows.map((r) => [r.name, fmt(r.idle), fmt(r.afterAll), fmt(r.afterVisits),
-    r.growth === undefined ? "—" : `${r.growth >= 0 ? "+" : ""}${fmt(r.growth)}`,
-    (r.idle / bare.idle).toFixed(2)]);
+  const head = ["program", "idle PSS MB", "after all pages MB", `after ${VISITS} visits MB`, "growth MB", "idle / bare",
+    "own idle MB", "own after all MB", "own growth MB"];
+  const lines = rows.map((r) => [r.name, fmt(r.idle), fmt(r.afterAll), fmt(r.afterVisits), signed(r.growth),
+    (r.idle / bare.idle).toFixed(2), fmt(r.ownIdle), fmt(r.ownAfterAll), signed(r.ownGrowth)]);
   const widths = head.map((h, i) => Math.max(h.length, ...lines.map((l) => l[i].length)));
   const row = (cells) => cells.map((c, i) => (i === 0 ? c.padEnd(widths[i]) : c.padStart(widths[i]))).join("  ");
-  console.log(`== memory: PSS of the program's process and its descendants (MB = 1,024 kB; growth = after ${VISITS} visits − after all pages)`);
+  console.log(`== memory: PSS summed over the program's process and its descendants, MB = 1,024 kB; ` +
+    `growth = after ${VISITS} more visits − after all pages; own = its anonymous and shared memory (Pss_Anon + Pss_Shmem)`);
   console.log(row(head));
   for (const l of lines) console.log(row(l));
 }
