@@ -229,14 +229,14 @@ async function measureBare() {
 async function measureVantrel({ largeBook }) {
   const name = largeBook ? "vantrel, large book" : "vantrel, fresh book";
   let environment;
-  if (largeBook) {
-    environment = await createTestEnvironment();
-    const started = Date.now();
-    execFileSync(path.join(BUILD, "bench", "make_large_book"), [environment.dataHome], { stdio: ["ignore", "ignore", "inherit"] });
-    console.log(`  (large book written in ${((Date.now() - started) / 1000).toFixed(1)} s)`);
-  }
   let app;
   try {
+    if (largeBook) {
+      environment = await createTestEnvironment();
+      const started = Date.now();
+      execFileSync(path.join(BUILD, "bench", "make_large_book"), [environment.dataHome], { stdio: ["ignore", "ignore", "inherit"] });
+      console.log(`  (large book written in ${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    }
     app = await startApp({ waitForRoot: true, environment });
     const row = { name };
     await app.waitForPaint();
