@@ -76,6 +76,8 @@ const OPERATIONS: [string, () => Promise<unknown>][] = [
   ["customer list page 300", () => listContacts({ role: "client", page: 300, pageSize: 25 })],
   ["customer search keystroke 'Karoo'", () => listContacts({ role: "client", page: 1, pageSize: 25, search: "Karoo" })],
   ["CSV export, all, search 'INV-09' (read + text)", () => exportText()],
+  // The slowest real read; the SQL plugin's time limit per statement must stay well above it.
+  ["CSV export read, all 100,000 invoices", () => listInvoicesForExport({ status: "all" })],
 ];
 
 bench(
