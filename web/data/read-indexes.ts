@@ -21,6 +21,40 @@ export const READ_INDEXES: readonly { name: string; sql: string; serves: string 
     serves: "the quote list's pages in date order, its count and its search",
   },
   {
+    name: "read_invoices_by_status_due_date",
+    sql: "CREATE INDEX IF NOT EXISTS read_invoices_by_status_due_date ON invoices(status, due_date)",
+    serves: "the dashboard's count of overdue invoices",
+  },
+  {
+    name: "read_invoices_by_status_paid_at",
+    sql: "CREATE INDEX IF NOT EXISTS read_invoices_by_status_paid_at ON invoices(status, paid_at)",
+    serves: "the dashboard's payments of this month",
+  },
+  {
+    name: "read_invoices_by_created_at",
+    sql: "CREATE INDEX IF NOT EXISTS read_invoices_by_created_at ON invoices(created_at)",
+    serves: "the dashboard's newest invoices",
+  },
+  {
+    name: "read_line_items_invoice_amounts",
+    sql:
+      "CREATE INDEX IF NOT EXISTS read_line_items_invoice_amounts " +
+      "ON line_items(invoice_id, quantity, unit_price, discount_percent, tax_rate, is_tax_inclusive)",
+    serves: "every sum of an invoice's line amounts (lists, export, dashboard), read from the index alone",
+  },
+  {
+    name: "read_line_items_quote_amounts",
+    sql:
+      "CREATE INDEX IF NOT EXISTS read_line_items_quote_amounts " +
+      "ON line_items(quote_id, quantity, unit_price, discount_percent, tax_rate, is_tax_inclusive)",
+    serves: "every sum of a quote's line amounts (the quote list)",
+  },
+  {
+    name: "read_payments_invoice_amounts",
+    sql: "CREATE INDEX IF NOT EXISTS read_payments_invoice_amounts ON payments(invoice_id, amount)",
+    serves: "the amount paid of each invoice (lists, export, dashboard), read from the index alone",
+  },
+  {
     name: "read_contacts_by_name",
     sql: "CREATE INDEX IF NOT EXISTS read_contacts_by_name ON contacts(display_name COLLATE NOCASE, is_archived, role)",
     serves: "the customer and supplier lists in name order",
