@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-// The edit forms of invoices, quotes and contacts on the real SQL plugin: nothing is
+// The edit forms of invoices, quotes, contacts and products on the real SQL plugin: nothing is
 // written before the stored record is in the form, so an early or failed read can never
 // save blank values over it or drop its lines.
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
@@ -10,6 +10,8 @@ import { ContactFormPage } from "@/contacts/contact-form-page";
 import { createContact } from "@/contacts/repository";
 import { InvoiceFormPage } from "@/invoices/invoice-form-page";
 import { createInvoice } from "@/invoices/repository";
+import { ProductFormPage } from "@/products/product-form-page";
+import { createProduct } from "@/products/repository";
 import { QuoteFormPage } from "@/quotes/quote-form-page";
 import { createQuote } from "@/quotes/repository";
 import { WORKED_LINES, invoiceInput, quoteInput, seedContact, testQueryClient, withQueryClient } from "@/test/fixtures";
@@ -80,6 +82,15 @@ const FORMS: EditForm[] = [
     snapshot: (id) => selectRows("SELECT display_name, company_name, email, city FROM contacts WHERE id = ?", [id]),
     table: "contacts",
   },
+  {
+    kind: "product",
+    seed: () => createProduct({ name: "Widget", sku: "W-1", unit_price: 99, stock_tracked: 1, stock_on_hand: 4 }),
+    editPath: (id) => `/products/${id}/edit`,
+    loadedControl: "#product-sku",
+    loadedValue: "W-1",
+    snapshot: (id) => selectRows("SELECT name, sku, unit_price, stock_tracked, stock_on_hand FROM products WHERE id = ?", [id]),
+    table: "products",
+  },
 ];
 
 function renderAt(path: string, client: QueryClient) {
@@ -89,6 +100,7 @@ function renderAt(path: string, client: QueryClient) {
         <Route path="/invoices/:id/edit" element={<InvoiceFormPage />} />
         <Route path="/quotes/:id/edit" element={<QuoteFormPage />} />
         <Route path="/customers/:id/edit" element={<ContactFormPage />} />
+        <Route path="/products/:id/edit" element={<ProductFormPage />} />
         <Route path="*" element={<Where />} />
       </Routes>
     </MemoryRouter>,
