@@ -83,37 +83,23 @@ export function ProductDetailPage() {
       </DetailSection>
 
       {product.stock_tracked ? (
-        <DetailSection
-          title={
-            <div className="flex items-center justify-between">
-              <span>Stock</span>
-              {low && <Badge variant="destructive">Low Stock</Badge>}
-            </div>
-          }
-          name="Stock"
-        >
+        <DetailSection title="Stock">
           <ReadOnlyField label="Stock On Hand" value={<span className={cn(low && "font-semibold text-destructive")}>{withUnit(product.stock_on_hand)}</span>} />
           <ReadOnlyField label="Reorder Point" value={withUnit(product.stock_reorder_point)} />
+          {low && (
+            <div className="flex items-end pb-1.5">
+              <Badge variant="destructive">Low Stock</Badge>
+            </div>
+          )}
         </DetailSection>
       ) : null}
     </div>
   );
 }
 
-function DetailSection({
-  title,
-  name,
-  footer,
-  children,
-}: {
-  title: ReactNode;
-  /** The section's name for `data-section` when the title is more than text. */
-  name?: string;
-  footer?: ReactNode;
-  children: ReactNode;
-}) {
+function DetailSection({ title, footer, children }: { title: string; footer?: ReactNode; children: ReactNode }) {
   return (
-    <Card className="gap-0 overflow-hidden py-0" data-section={name ?? String(title)}>
+    <Card className="gap-0 overflow-hidden py-0" data-section={title}>
       <SectionHeader>{title}</SectionHeader>
       <div className="grid grid-cols-4 gap-3 p-4">{children}</div>
       {footer}
