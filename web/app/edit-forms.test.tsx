@@ -3,8 +3,7 @@
 // written before the stored record is in the form, so an early or failed read can never
 // save blank values over it or drop its lines.
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
-import { MemoryRouter, Route, Routes, useLocation } from "react-router";
+import { cleanup, fireEvent, screen, waitFor } from "@testing-library/react";
 import { executeSql, selectRows } from "@/data";
 import { ContactFormPage } from "@/contacts/contact-form-page";
 import { createContact } from "@/contacts/repository";
@@ -14,7 +13,8 @@ import { ProductFormPage } from "@/products/product-form-page";
 import { createProduct } from "@/products/repository";
 import { QuoteFormPage } from "@/quotes/quote-form-page";
 import { createQuote } from "@/quotes/repository";
-import { WORKED_LINES, invoiceInput, quoteInput, seedContact, testQueryClient, withQueryClient } from "@/test/fixtures";
+import { WORKED_LINES, invoiceInput, quoteInput, seedContact, testQueryClient } from "@/test/fixtures";
+import { renderRoutes } from "@/test/render-routes";
 import { freshDatabase } from "@/test/sql-host";
 import type { QueryClient } from "@tanstack/react-query";
 import { installLayoutShims } from "@/test/jsdom-layout";
@@ -29,10 +29,6 @@ afterEach(() => {
   cleanup();
   vi.restoreAllMocks();
 });
-
-function Where() {
-  return <div data-testid="where">{useLocation().pathname}</div>;
-}
 
 interface EditForm {
   kind: string;
@@ -93,20 +89,17 @@ const FORMS: EditForm[] = [
   },
 ];
 
-function renderAt(path: string, client: QueryClient) {
-  return render(
-    <MemoryRouter initialEntries={[path]}>
-      <Routes>
-        <Route path="/invoices/:id/edit" element={<InvoiceFormPage />} />
-        <Route path="/quotes/:id/edit" element={<QuoteFormPage />} />
-        <Route path="/customers/:id/edit" element={<ContactFormPage />} />
-        <Route path="/products/:id/edit" element={<ProductFormPage />} />
-        <Route path="*" element={<Where />} />
-      </Routes>
-    </MemoryRouter>,
-    { wrapper: withQueryClient(client) },
+const renderAt = (path: string, client: QueryClient) =>
+  renderRoutes(
+    path,
+    {
+      "/invoices/:id/edit": <InvoiceFormPage />,
+      "/quotes/:id/edit": <QuoteFormPage />,
+      "/customers/:id/edit": <ContactFormPage />,
+      "/products/:id/edit": <ProductFormPage />,
+    },
+    client,
   );
-}
 
 /** Records every write command sent to the plugin; the calls still go through. */
 function watchWrites() {

@@ -4,7 +4,7 @@
 import { act, renderHook, waitFor } from "@testing-library/react";
 import { beforeEach, describe, expect, it } from "vitest";
 import { executeSql } from "@/data";
-import { testQueryClient, withQueryClient } from "@/test/fixtures";
+import { cachedKeys, testQueryClient, withQueryClient } from "@/test/fixtures";
 import { freshDatabase } from "@/test/sql-host";
 import { useCategories, useCategoryOptions, useCreateProduct, useDefaultTaxRate, useProduct, useUpdateProduct } from "./hooks";
 import { createProduct, getProduct } from "./repository";
@@ -20,17 +20,7 @@ const CACHED_KEYS = {
   contactPicker: ["contact-options", "client"],
 } as const;
 
-function setup() {
-  const queryClient = testQueryClient({ staleTime: 30_000 });
-  for (const key of Object.values(CACHED_KEYS)) queryClient.setQueryData(key, { cached: true });
-  const wrapper = withQueryClient(queryClient);
-  const stale = () =>
-    Object.entries(CACHED_KEYS)
-      .filter(([, key]) => queryClient.getQueryState(key)?.isInvalidated)
-      .map(([name]) => name)
-      .sort();
-  return { queryClient, wrapper, stale };
-}
+const setup = () => cachedKeys(CACHED_KEYS);
 
 beforeEach(async () => {
   await freshDatabase();

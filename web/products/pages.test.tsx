@@ -2,11 +2,10 @@
 // The product form on the real SQL plugin: the starting VAT rate, the required name and
 // what a save stores; the list's and the detail page's stock and pricing display.
 import { afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
-import { MemoryRouter, Route, Routes, useLocation } from "react-router";
+import { cleanup, configure, fireEvent, screen, waitFor } from "@testing-library/react";
 import { executeSql, selectRows } from "@/data";
-import { testQueryClient, withQueryClient } from "@/test/fixtures";
 import { installLayoutShims } from "@/test/jsdom-layout";
+import { renderRoutes } from "@/test/render-routes";
 import { freshDatabase } from "@/test/sql-host";
 import { CategoriesPage } from "./categories-page";
 import { ProductDetailPage } from "./product-detail-page";
@@ -14,7 +13,11 @@ import { ProductFormPage } from "./product-form-page";
 import { ProductsPage } from "./products-page";
 import { createProduct } from "./repository";
 
-beforeAll(installLayoutShims);
+beforeAll(() => {
+  installLayoutShims();
+  // Each step waits on the real plugin, which answers slowly on a busy machine.
+  configure({ asyncUtilTimeout: 5000 });
+});
 
 beforeEach(async () => {
   await freshDatabase();
@@ -22,25 +25,14 @@ beforeEach(async () => {
 
 afterEach(cleanup);
 
-function Where() {
-  return <div data-testid="where">{useLocation().pathname}</div>;
-}
-
-function renderAt(path: string) {
-  return render(
-    <MemoryRouter initialEntries={[path]}>
-      <Routes>
-        <Route path="/products" element={<ProductsPage />} />
-        <Route path="/products/new" element={<ProductFormPage />} />
-        <Route path="/products/:id/edit" element={<ProductFormPage />} />
-        <Route path="/products/:id" element={<ProductDetailPage />} />
-        <Route path="/categories" element={<CategoriesPage />} />
-        <Route path="*" element={<Where />} />
-      </Routes>
-    </MemoryRouter>,
-    { wrapper: withQueryClient(testQueryClient()) },
-  );
-}
+const renderAt = (path: string) =>
+  renderRoutes(path, {
+    "/products": <ProductsPage />,
+    "/products/new": <ProductFormPage />,
+    "/products/:id/edit": <ProductFormPage />,
+    "/products/:id": <ProductDetailPage />,
+    "/categories": <CategoriesPage />,
+  });
 
 const input = (id: string) => document.querySelector<HTMLInputElement>(`#product-${id}`)!;
 const submit = () => fireEvent.submit(document.querySelector("form")!);

@@ -1,14 +1,12 @@
-import { useEffect, useState, type ReactNode } from "react";
+import { useEffect, useState } from "react";
 import { Controller, useForm, useWatch, type Control } from "react-hook-form";
 import { useLocation, useNavigate, useParams } from "react-router";
-import { ArrowLeft, LoaderCircle, Save } from "lucide-react";
 import {
-  Button,
-  Card,
-  CardContent,
   FormField,
+  FormPageHeader,
   Input,
-  SectionHeader,
+  RECORD_PAGE_CLASSES,
+  RecordSection,
   Select,
   SelectContent,
   SelectItem,
@@ -21,28 +19,14 @@ import { useCategoryOptions, useCreateProduct, useDefaultTaxRate, useProduct, us
 import { productPricing } from "./pricing";
 import { PricingStrip } from "./pricing-strip";
 import { ColorDot, useCatalogueMoney } from "./product-display";
-import { FALLBACK_TAX_RATE } from "./repository";
+import { PRODUCT_DEFAULTS } from "./repository";
 import type { Product, ProductFields } from "./types";
 
 /** The form holds the writable fields; on edit it holds the whole loaded row. */
 type ProductFormValues = ProductFields & Partial<Product>;
 
-const FORM_DEFAULTS: ProductFormValues = {
-  name: "",
-  product_description: "",
-  sku: "",
-  type: "service",
-  unit_price: 0,
-  unit: "",
-  cost: 0,
-  tax_rate: FALLBACK_TAX_RATE,
-  is_tax_inclusive: 0,
-  stock_tracked: 0,
-  stock_on_hand: 0,
-  stock_reorder_point: 0,
-  category_id: null,
-  is_archived: 0,
-};
+// A new entry in the form is a service; the repository's own fallback type is "product".
+const FORM_DEFAULTS: ProductFormValues = { ...PRODUCT_DEFAULTS, name: "", type: "service", category_id: null, is_archived: 0 };
 
 const TYPE_ITEMS = [
   ["service", "Service"],
@@ -127,27 +111,10 @@ function ProductForm({ editId }: { editId?: string }) {
   );
 
   return (
-    <form autoComplete="off" onSubmit={handleSubmit(onSubmit)} className="mx-auto flex w-full max-w-6xl flex-col gap-4 p-6">
-      <button
-        type="button"
-        onClick={() => navigate(-1)}
-        className="flex w-fit items-center gap-1.5 text-sm text-muted-foreground hover:text-foreground"
-      >
-        <ArrowLeft className="size-4" />
-        Back
-      </button>
+    <form autoComplete="off" onSubmit={handleSubmit(onSubmit)} className={RECORD_PAGE_CLASSES}>
+      <FormPageHeader title={title} submitLabel={isNew ? "Create Product" : "Save Changes"} saving={saving} disabled={!canSave} />
 
-      <Card className="py-4">
-        <CardContent className="flex items-center justify-between gap-4">
-          <h1 className="min-w-0 truncate text-xl font-semibold">{title}</h1>
-          <Button type="submit" size="sm" className="h-8" disabled={saving || !canSave}>
-            {saving ? <LoaderCircle className="size-4 animate-spin" /> : <Save className="size-4" />}
-            {isNew ? "Create Product" : "Save Changes"}
-          </Button>
-        </CardContent>
-      </Card>
-
-      <FormSection title="Product Details">
+      <RecordSection title="Product Details">
         <FormField label="Name *" htmlFor="product-name" className="col-span-2">
           {/* Required by the form itself: an empty name blocks the save and takes the focus, with no message. */}
           <Input id="product-name" type="text" {...register("name", { required: true })} />
@@ -206,9 +173,9 @@ function ProductForm({ editId }: { editId?: string }) {
             {...register("product_description")}
           />
         </FormField>
-      </FormSection>
+      </RecordSection>
 
-      <FormSection
+      <RecordSection
         title="Pricing"
         footer={price > 0 && <PricingStrip pricing={pricing} rate={rate} money={money} showMargin={cost > 0} />}
       >
@@ -224,9 +191,9 @@ function ProductForm({ editId }: { editId?: string }) {
         <FormField label="Tax Inclusive?" htmlFor="product-is_tax_inclusive">
           <FlagCheckbox name="is_tax_inclusive" control={control} label="Price includes VAT" />
         </FormField>
-      </FormSection>
+      </RecordSection>
 
-      <FormSection
+      <RecordSection
         title="Stock Tracking"
         header={
           <div className="flex items-center justify-between gap-4">
@@ -247,7 +214,7 @@ function ProductForm({ editId }: { editId?: string }) {
             </FormField>
           </>
         ) : null}
-      </FormSection>
+      </RecordSection>
     </form>
   );
 }
@@ -279,25 +246,5 @@ function FlagCheckbox({
         </label>
       )}
     />
-  );
-}
-
-function FormSection({
-  title,
-  header,
-  footer,
-  children,
-}: {
-  title: string;
-  header?: ReactNode;
-  footer?: ReactNode;
-  children: ReactNode;
-}) {
-  return (
-    <Card className="gap-0 overflow-hidden py-0" data-section={title}>
-      <SectionHeader>{header ?? title}</SectionHeader>
-      <div className="grid grid-cols-4 gap-3 p-4 empty:hidden">{children}</div>
-      {footer}
-    </Card>
   );
 }

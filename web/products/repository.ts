@@ -15,8 +15,8 @@ import {
 /** The VAT rate a product starts with when the business profile gives none. */
 export const FALLBACK_TAX_RATE = 15;
 
-/** What a new product holds in every field not given. */
-const CREATE_FALLBACKS = {
+/** What a new product holds in every field not given but its name and category. */
+export const PRODUCT_DEFAULTS = {
   product_description: "",
   sku: "",
   type: "product",
@@ -74,7 +74,7 @@ export async function createProduct(input: ProductInput): Promise<string> {
       is_tax_inclusive, stock_tracked, stock_on_hand, stock_reorder_point, category_id,
       is_archived, created_at, updated_at
     ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
-    [id, ...fieldValues(input, PRODUCT_INPUT_FIELDS, { fallbacks: CREATE_FALLBACKS, flags: FLAGS }), 0, now, now],
+    [id, ...fieldValues(input, PRODUCT_INPUT_FIELDS, { fallbacks: PRODUCT_DEFAULTS, flags: FLAGS }), 0, now, now],
   );
   return id;
 }
