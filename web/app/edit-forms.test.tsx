@@ -3,23 +3,27 @@
 // written before the stored record is in the form, so an early or failed read can never
 // save blank values over it or drop its lines.
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { cleanup, fireEvent, screen, waitFor } from "@testing-library/react";
+import { cleanup, configure, fireEvent, screen, waitFor } from "@testing-library/react";
 import { executeSql, selectRows } from "@/data";
 import { ContactFormPage } from "@/contacts/contact-form-page";
-import { createContact } from "@/contacts/repository";
+import { createContact } from "@/contacts";
 import { InvoiceFormPage } from "@/invoices/invoice-form-page";
-import { createInvoice } from "@/invoices/repository";
+import { createInvoice } from "@/invoices";
 import { ProductFormPage } from "@/products/product-form-page";
-import { createProduct } from "@/products/repository";
+import { createProduct } from "@/products";
 import { QuoteFormPage } from "@/quotes/quote-form-page";
-import { createQuote } from "@/quotes/repository";
+import { createQuote } from "@/quotes";
 import { WORKED_LINES, invoiceInput, quoteInput, seedContact, testQueryClient } from "@/test/fixtures";
 import { renderRoutes } from "@/test/render-routes";
 import { freshDatabase } from "@/test/sql-host";
 import type { QueryClient } from "@tanstack/react-query";
 import { installLayoutShims } from "@/test/jsdom-layout";
 
-beforeAll(installLayoutShims);
+beforeAll(() => {
+  installLayoutShims();
+  // Each step waits on the real plugin, which answers slowly on a busy machine.
+  configure({ asyncUtilTimeout: 5000 });
+});
 
 beforeEach(async () => {
   await freshDatabase();

@@ -1,12 +1,12 @@
-import { useEffect, useState, type ReactNode } from "react";
+import { useEffect, useState } from "react";
 import { Controller, useForm, useWatch } from "react-hook-form";
 import { useLocation, useNavigate, useParams } from "react-router";
 import { Copy } from "lucide-react";
 import {
   Button,
+  FormField,
   FormPageHeader,
   Input,
-  Label,
   Select,
   SelectContent,
   SelectItem,
@@ -123,7 +123,7 @@ function ContactForm({ editId, defaultRole }: { editId?: string; defaultRole: Co
       />
 
       <RecordSection title="Contact Identity" columns={3}>
-        <Field label="Role" htmlFor="contact-role">
+        <FormField label="Role" htmlFor="contact-role" {...FIELD_LOOK}>
           <Controller
             control={control}
             name="role"
@@ -140,7 +140,7 @@ function ContactForm({ editId, defaultRole }: { editId?: string; defaultRole: Co
               </Select>
             )}
           />
-        </Field>
+        </FormField>
         <TextField label="Display Name" name="display_name" placeholder="Auto-generated" register={register} />
         <TextField label="Company Name" name="company_name" register={register} />
         <TextField label="First Name" name="first_name" register={register} />
@@ -158,14 +158,14 @@ function ContactForm({ editId, defaultRole }: { editId?: string; defaultRole: Co
       </RecordSection>
 
       <RecordSection title="Financial Defaults" columns={4}>
-        <Field label="Payment Terms" htmlFor="contact-payment_terms_days">
+        <FormField label="Payment Terms" htmlFor="contact-payment_terms_days" {...FIELD_LOOK}>
           {/* An emptied field reads as NaN, which the database refuses: the save fails, nothing changes. */}
           <Input
             id="contact-payment_terms_days"
             type="number"
             {...register("payment_terms_days", { valueAsNumber: true })}
           />
-        </Field>
+        </FormField>
       </RecordSection>
 
       <RecordSection title="Billing Address" columns={4}>
@@ -225,26 +225,7 @@ function ContactForm({ editId, defaultRole }: { editId?: string; defaultRole: Co
   );
 }
 
-function Field({
-  label,
-  htmlFor,
-  className,
-  children,
-}: {
-  label: string;
-  htmlFor: string;
-  className?: string;
-  children: ReactNode;
-}) {
-  return (
-    <div className={cn("flex min-w-0 flex-col gap-1.5", className)}>
-      <Label htmlFor={htmlFor} className="text-[10px] uppercase tracking-wider text-muted-foreground">
-        {label}
-      </Label>
-      {children}
-    </div>
-  );
-}
+const FIELD_LOOK = { className: "gap-1.5", labelClassName: "tracking-wider" } as const;
 
 type TextFieldName = Exclude<keyof ContactFields, "role" | "shipping_same_as_billing" | "payment_terms_days">;
 
@@ -265,8 +246,8 @@ function TextField({
 }) {
   const id = `contact-${name}`;
   return (
-    <Field label={label} htmlFor={id} className={className}>
+    <FormField label={label} htmlFor={id} {...FIELD_LOOK} className={cn(FIELD_LOOK.className, className)}>
       <Input id={id} type={type} placeholder={placeholder} {...register(name)} />
-    </Field>
+    </FormField>
   );
 }

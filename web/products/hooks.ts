@@ -1,6 +1,8 @@
 // The product and category cache keys live here: the catalogue pages read and write only
-// through these hooks.
+// through these hooks. Product writes also mark the document pickers' product list stale.
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { invalidateKeys } from "@/data";
+import { pickerKeys } from "@/documents";
 import {
   createProduct,
   getDefaultTaxRate,
@@ -18,8 +20,6 @@ export const productKeys = {
   list: (type: ProductTypeFilter, page: number, pageSize: number, search: string | undefined) =>
     ["products", type, page, pageSize, search] as const,
   detail: (id: string) => ["product", id] as const,
-  /** The invoice and quote editors' product picker, read elsewhere, invalidated by product writes. */
-  options: ["product-options"] as const,
   defaultTaxRate: ["default-tax-rate"] as const,
 };
 
@@ -59,15 +59,11 @@ export function useDefaultTaxRate(enabled: boolean) {
   return useQuery({ queryKey: productKeys.defaultTaxRate, queryFn: getDefaultTaxRate, enabled });
 }
 
-// Invalidation is fired, not awaited: the save resolves once its SQL has returned.
 export function useCreateProduct() {
   const queryClient = useQueryClient();
   return useMutation({
     mutationFn: (input: ProductInput) => createProduct(input),
-    onSuccess: () => {
-      void queryClient.invalidateQueries({ queryKey: productKeys.lists });
-      void queryClient.invalidateQueries({ queryKey: productKeys.options });
-    },
+    onSuccess: () => invalidateKeys(queryClient, [productKeys.lists, pickerKeys.products]),
   });
 }
 
@@ -75,10 +71,7 @@ export function useUpdateProduct() {
   const queryClient = useQueryClient();
   return useMutation({
     mutationFn: ({ id, data }: { id: string; data: ProductInput }) => updateProduct(id, data),
-    onSuccess: (_result, { id }) => {
-      void queryClient.invalidateQueries({ queryKey: productKeys.lists });
-      void queryClient.invalidateQueries({ queryKey: productKeys.options });
-      void queryClient.invalidateQueries({ queryKey: productKeys.detail(id) });
-    },
+    onSuccess: (_result, { id }) =>
+      invalidateKeys(queryClient, [productKeys.lists, pickerKeys.products, productKeys.detail(id)]),
   });
 }

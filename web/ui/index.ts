@@ -56,3 +56,4 @@ export { ListPage, SearchField, FilterTabs, useFollowTotal, usePageFilter, type 
 export { OptionPicker, type OptionPickerProps } from "./option-picker";
 export { CenteredText } from "./centered-text";
 export { DetailPageHeader, FormPageHeader, RecordSection, RECORD_PAGE_CLASSES } from "./record-page";
+export { PlaceholderPage } from "./placeholder-page";
