@@ -1,6 +1,5 @@
-import { Link, useLocation, useParams } from "react-router";
-import { SquarePen } from "lucide-react";
-import { Badge, Button, CenteredText, DetailPageHeader, RECORD_PAGE_CLASSES, RecordSection } from "@/ui";
+import { useLocation, useParams } from "react-router";
+import { Badge, CenteredText, DetailPageHeader, RECORD_PAGE_CLASSES, RecordSection } from "@/ui";
 import { contactBasePath, roleLabel, splitTags } from "./contact-display";
 import { useContact } from "./hooks";
 import { ReadOnlyField } from "@/ui";
@@ -31,18 +30,11 @@ export function ContactDetailPage() {
             {phone && <span>{phone}</span>}
           </>
         }
-        actions={
-          <>
-            <Badge variant="outline">{roleLabel(contact.role)}</Badge>
-            {contact.is_archived ? <Badge variant="secondary">Archived</Badge> : <Badge variant="default">Active</Badge>}
-            <Button variant="outline" size="sm" className="h-7 text-xs" asChild>
-              <Link to={`${basePath}/${contact.id}/edit`}>
-                <SquarePen className="size-3.5" />
-                Edit
-              </Link>
-            </Button>
-          </>
+        badges={
+          <Badge variant="outline">{roleLabel(contact.role)}</Badge>
         }
+        archived={Boolean(contact.is_archived)}
+        editTo={`${basePath}/${contact.id}/edit`}
       />
 
       <RecordSection title="Contact Identity">

@@ -1,6 +1,5 @@
-import { Link, useParams } from "react-router";
-import { SquarePen } from "lucide-react";
-import { Badge, Button, CenteredText, DetailPageHeader, RECORD_PAGE_CLASSES, ReadOnlyField, RecordSection, cn } from "@/ui";
+import { useParams } from "react-router";
+import { Badge, CenteredText, DetailPageHeader, RECORD_PAGE_CLASSES, ReadOnlyField, RecordSection, cn } from "@/ui";
 import { useCategories, useProduct } from "./hooks";
 import { formatMargin, isLowStock, marginClass, productPricing } from "./pricing";
 import { ColorDot, productTypeBadge, useCatalogueMoney } from "./product-display";
@@ -32,20 +31,13 @@ export function ProductDetailPage() {
             <span data-price-including-vat>{money(pricing.includingVat)}</span>
           </>
         }
-        actions={
-          <>
-            <Badge variant={productTypeBadge(product.type)} className="capitalize">
-              {product.type}
-            </Badge>
-            {product.is_archived ? <Badge variant="secondary">Archived</Badge> : <Badge variant="default">Active</Badge>}
-            <Button variant="outline" size="sm" className="h-7 text-xs" asChild>
-              <Link to={`/products/${product.id}/edit`}>
-                <SquarePen className="size-3.5" />
-                Edit
-              </Link>
-            </Button>
-          </>
+        badges={
+          <Badge variant={productTypeBadge(product.type)} className="capitalize">
+            {product.type}
+          </Badge>
         }
+        archived={Boolean(product.is_archived)}
+        editTo={`/products/${product.id}/edit`}
       />
 
       <RecordSection title="Product Details">

@@ -2,7 +2,8 @@
 // header card and the cards of fields under a section band.
 import type { ReactNode } from "react";
 import { Link, useNavigate } from "react-router";
-import { ArrowLeft, LoaderCircle, Save } from "lucide-react";
+import { ArrowLeft, LoaderCircle, Save, SquarePen } from "lucide-react";
+import { Badge } from "./badge";
 import { Button } from "./button";
 import { Card, CardContent } from "./card";
 import { cn } from "./cn";
@@ -11,21 +12,27 @@ import { SectionHeader } from "./section-header";
 /** The column of cards a record page is made of. */
 export const RECORD_PAGE_CLASSES = "mx-auto flex w-full max-w-6xl flex-col gap-4 p-6";
 
-/** A detail page's top: the link back to its list and the card with the record's name, details and actions. */
+/**
+ * A detail page's top: the link back to its list and the card with the record's name and
+ * details, and at the right its own badges, "Archived" or "Active", and the "Edit" button.
+ */
 export function DetailPageHeader({
   backTo,
   backLabel,
   title,
   details,
-  actions,
+  badges,
+  archived,
+  editTo,
 }: {
   backTo: string;
   backLabel: string;
   title: string;
   /** The small line under the name. */
   details: ReactNode;
-  /** Badges and buttons at the right. */
-  actions: ReactNode;
+  badges: ReactNode;
+  archived: boolean;
+  editTo: string;
 }) {
   return (
     <>
@@ -39,7 +46,16 @@ export function DetailPageHeader({
             <h1 className="truncate text-xl font-semibold">{title}</h1>
             <div className="mt-1 flex flex-wrap items-center gap-3 text-xs text-muted-foreground">{details}</div>
           </div>
-          <div className="flex shrink-0 items-center gap-2">{actions}</div>
+          <div className="flex shrink-0 items-center gap-2">
+            {badges}
+            {archived ? <Badge variant="secondary">Archived</Badge> : <Badge variant="default">Active</Badge>}
+            <Button variant="outline" size="sm" className="h-7 text-xs" asChild>
+              <Link to={editTo}>
+                <SquarePen className="size-3.5" />
+                Edit
+              </Link>
+            </Button>
+          </div>
         </CardContent>
       </Card>
     </>
