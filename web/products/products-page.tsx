@@ -1,6 +1,19 @@
 import { useNavigate } from "react-router";
 import { Plus } from "lucide-react";
-import { Badge, Button, FilterTabs, ListPage, SearchField, cn, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
+import {
+  Badge,
+  Button,
+  FilterTabs,
+  ListPage,
+  ListRow,
+  SearchField,
+  TextCell,
+  cn,
+  useFollowTotal,
+  usePageFilter,
+  usePagination,
+  type ListColumn,
+} from "@/ui";
 import { useProducts } from "./hooks";
 import { isLowStock } from "./pricing";
 import { ColorDot, PRODUCT_TYPE_FILTERS, ProductTypeIcon, useCatalogueMoney } from "./product-display";
@@ -8,7 +21,8 @@ import type { ProductTypeFilter } from "./types";
 
 const PAGE_SIZE = 25;
 const COLUMNS: ListColumn[] = [
-  { label: "Name" },
+  // The name takes the width the other columns leave.
+  { label: "Name", className: "w-full" },
   { label: "SKU" },
   { label: "Type" },
   { label: "Selling Price", align: "right" },
@@ -54,44 +68,44 @@ export function ProductsPage() {
       {rows.map((product) => {
         const low = isLowStock(product);
         return (
-          <tr
+          <ListRow
             key={product.id}
             data-product-id={product.id}
-            className="cursor-pointer border-b even:bg-muted/20 hover:bg-accent/50"
-            onClick={() => navigate(`/products/${product.id}`)}
+            className="even:bg-muted/20"
+            onOpen={() => navigate(`/products/${product.id}`)}
           >
-            <td className="px-4 py-2 font-medium">{product.name}</td>
-            <td className="px-4 py-2 font-mono text-xs text-muted-foreground">{product.sku}</td>
-            <td className="px-4 py-2">
+            <TextCell text={product.name} className="font-medium" />
+            <TextCell text={product.sku} className="max-w-40 font-mono text-xs text-muted-foreground" />
+            <td className="whitespace-nowrap py-2">
               <Badge variant="outline" className="capitalize">
                 <ProductTypeIcon type={product.type} />
                 {product.type}
               </Badge>
             </td>
-            <td data-col="price" className="px-4 py-2 text-right tabular-nums">
+            <td data-col="price" className="whitespace-nowrap py-2 text-right tabular-nums">
               {money(product.unit_price)}
             </td>
-            <td data-col="cost" className="px-4 py-2 text-right tabular-nums text-muted-foreground">
+            <td data-col="cost" className="whitespace-nowrap py-2 text-right tabular-nums text-muted-foreground">
               {money(product.cost)}
             </td>
-            <td data-col="stock" data-low-stock={low ? "" : undefined} className="px-4 py-2 text-right tabular-nums">
+            <td data-col="stock" data-low-stock={low ? "" : undefined} className="whitespace-nowrap py-2 text-right tabular-nums">
               {product.stock_tracked ? (
                 <span className={cn(low && "font-semibold text-destructive")}>{product.stock_on_hand}</span>
               ) : (
                 <span className="text-muted-foreground">—</span>
               )}
             </td>
-            <td className="px-4 py-2">
+            <TextCell text={product.category_name} className="max-w-48">
               {product.category_name !== null ? (
-                <span className="flex items-center gap-2">
+                <span className="flex min-w-0 items-center gap-2">
                   {product.category_color && <ColorDot color={product.category_color} />}
-                  <span className="text-muted-foreground">{product.category_name}</span>
+                  <span className="min-w-0 truncate text-muted-foreground">{product.category_name}</span>
                 </span>
               ) : (
                 "—"
               )}
-            </td>
-          </tr>
+            </TextCell>
+          </ListRow>
         );
       })}
     </ListPage>
