@@ -7,7 +7,7 @@ import { execFileSync } from "node:child_process";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { bench } from "vitest";
-import { getInvoiceDetail, listInvoices } from "@/invoices";
+import { getInvoiceDetail, listInvoices, listInvoicesForExport } from "@/invoices";
 import { sqlHost } from "@/test/sql-host";
 
 const ITERATIONS = 10;
@@ -56,6 +56,8 @@ const OPERATIONS: [string, () => Promise<unknown>][] = [
   ["list page 1, all, search 'INV-0999'", () => listInvoices({ status: "all", page: 1, pageSize: 25, search: "INV-0999" })],
   ["list page 1, overdue", () => listInvoices({ status: "overdue", page: 1, pageSize: 25 })],
   ["detail read (invoice + 5 lines)", () => getInvoiceDetail("invoice-0054321")],
+  // The slowest real read; the SQL plugin's time limit per statement must stay well above it.
+  ["CSV export read, all 100,000 invoices", () => listInvoicesForExport({ status: "all" })],
 ];
 
 bench(
