@@ -13,6 +13,14 @@ export async function renderDocumentPdf(request: DocumentPdfRequest): Promise<Ui
   return renderPdfBytes(request);
 }
 
+/** Leaves a User Timing entry (the benchmarks read them); costs nothing noticeable. */
+async function timed<T>(name: string, step: () => Promise<T>): Promise<T> {
+  const start = performance.now();
+  const result = await step();
+  performance.measure(name, { start, end: performance.now() });
+  return result;
+}
+
 export const PDF_FAILED = "Failed to generate PDF";
 
 /**
@@ -24,8 +32,8 @@ export async function saveDocumentPdf(number: string, request: DocumentPdfReques
   try {
     const path = await saveDialog({ defaultPath: documentFileName(number), filters: [{ name: "PDF", extensions: ["pdf"] }] });
     if (!path) return;
-    const bytes = await renderDocumentPdf(request);
-    await writeFile(path, bytes);
+    const bytes = await timed("pdf-render", () => renderDocumentPdf(request));
+    await timed("pdf-write", () => writeFile(path, bytes));
     toast.success(`PDF saved — ${number}.pdf`);
   } catch (error) {
     console.error(error);

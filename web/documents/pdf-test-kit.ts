@@ -138,7 +138,8 @@ let folder: string | undefined;
 
 /** Renders in Node and reads the file back with poppler. */
 export async function readPdf(element: ReactElement): Promise<PopplerReading> {
-  folder ??= mkdtempSync(path.join(tmpdir(), "vantrel-pdf-"));
+  // Under the test run's own folder, which the run removes at its end.
+  folder ??= mkdtempSync(path.join(process.env.VANTREL_SQL_TMP ?? tmpdir(), "pdf-"));
   const file = path.join(folder, `${Math.random().toString(36).slice(2)}.pdf`);
   // eslint-disable-next-line @typescript-eslint/no-explicit-any
   writeFileSync(file, await renderToBuffer(element as any));
