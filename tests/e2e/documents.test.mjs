@@ -2,7 +2,7 @@
 // the settings, its rescaling with the window, and Download PDF through the native save
 // dialog (cancel, the proposed name, another name, the button while saving).
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
@@ -148,6 +148,12 @@ test("Download PDF saves through the native save dialog: cancel, the proposed na
     const bytes = await app.waitForFile(proposed);
     assert.equal(bytes.subarray(0, 5).toString("latin1"), "%PDF-");
     assert.match(pdfInfo(proposed), /Page size:\s+595.28 x 841.89 pts \(A4\)/);
+    // The page's render writes streams poppler reads without complaint.
+    const { stdout: text, stderr } = spawnSync("pdftotext", ["-raw", proposed, "-"], { encoding: "utf8" });
+    assert.equal(stderr, "", "poppler reads the file without complaint");
+    for (const line of ["Less: Discount (5%) -R 14.00", "Taxable Amount R 266.00", "Total Due R 305.90", "Karoo Works INV/7:1 Page 1 of 1"]) {
+      assert.ok(text.includes(line), `${line} in:\n${text}`);
+    }
     await app.waitForText("PDF saved — INV/7:1.pdf", { exact: true });
     await waitFor("the button enabled after the save", async () => (await downloadButton(app)) === false);
 
