@@ -3,7 +3,7 @@
 import { createElement, type ReactNode } from "react";
 import { vi } from "vitest";
 import { QueryClient, QueryClientProvider, type QueryObserverOptions } from "@tanstack/react-query";
-import { deleteAllData, executeSql, newUuid, selectRows, type SqlValue } from "@/data";
+import { deleteAllData, executeSql, newUuid, placeholders, selectRows, type SqlValue } from "@/data";
 import { DOCUMENT_DEFAULTS, type LineItemInput } from "@/documents";
 import type { InvoiceInput } from "@/invoices";
 import type { QuoteInput } from "@/quotes";
@@ -16,7 +16,7 @@ export async function seedContact(displayName: string, columns: Record<string, S
   const id = newUuid();
   const names = ["id", "display_name", ...Object.keys(columns), "created_at", "updated_at"];
   await executeSql(
-    `INSERT INTO contacts (${names.join(", ")}) VALUES (${names.map(() => "?").join(", ")})`,
+    `INSERT INTO contacts (${names.join(", ")}) VALUES (${placeholders(names.length)})`,
     [id, displayName, ...Object.values(columns), SEED_TIMESTAMP, SEED_TIMESTAMP],
   );
   return id;
