@@ -1,7 +1,12 @@
 // The printed invoice and quote, rendered in Node to bytes and read back with poppler:
 // page size and count, the standard fonts, and the text of every page.
 import { afterEach, describe, expect, it } from "vitest";
+import { getBusinessProfile } from "@/data";
+import { createInvoice, getInvoiceDetail, toInvoiceDocument } from "@/invoices";
+import { createQuote, getQuoteDetail, toQuoteDocument } from "@/quotes";
+import { invoiceInput, quoteInput, resetWithAcme } from "@/test/fixtures";
 import { formatDocumentDate } from "./document-print";
+import { FIGURE_CASES, amount, expectedFigures, type Figures } from "./figures-test-cases";
 import { InvoicePdfDocument } from "./invoice-pdf-document";
 import { business, countPixelsNear, invoiceData, manyLines, quoteData, readPdf, squeeze, storedLine, WORKED_ITEMS } from "./pdf-test-kit";
 import { QuotePdfDocument } from "./quote-pdf-document";
@@ -254,5 +259,42 @@ describe("dates west of UTC", () => {
     process.env.TZ = "America/Los_Angeles";
     const text = lines((await invoicePdf({ issue_date: "2025-03-01", due_date: "2025-03-31" })).text[0]);
     expect(text).toEqual(expect.arrayContaining(["Issued: 01 Mar 2025", "Due: 31 Mar 2025"]));
+  });
+});
+
+/** The totals rows of a PDF page as amount digits: "Label R 1,234.56" lines. */
+function pdfFigures(text: string, grandLabel: string): Figures {
+  const rows = lines(text);
+  const value = (pattern: RegExp) => {
+    const row = rows.find((line) => pattern.test(line));
+    return row === undefined ? undefined : amount(row.replace(pattern, ""));
+  };
+  const figures: Figures = {
+    subtotal: value(/^Subtotal /),
+    discount: value(/^Less: Discount \([\d.]+%\) /),
+    taxable: value(/^Taxable Amount /),
+    vat: value(/^VAT( \([\d.]+%\))? /),
+    total: value(new RegExp(`^${grandLabel} `)),
+  };
+  return Object.fromEntries(Object.entries(figures).filter(([, v]) => v !== undefined));
+}
+
+describe.each(FIGURE_CASES)("the figures of $name", ({ discount, lines: inputs }) => {
+  // The same documents as the detail, list, CSV and preview table, stored and read back.
+  it("print in the invoice and quote PDFs as the totals rule gives them", async () => {
+    const contactId = await resetWithAcme();
+    const invoiceId = await createInvoice(invoiceInput({ contact_id: contactId, discount_percent: discount }), inputs, false);
+    const quoteId = await createQuote(quoteInput({ contact_id: contactId, discount_percent: discount }), inputs, false);
+    const invoice = await getInvoiceDetail(invoiceId);
+    const quote = await getQuoteDetail(quoteId);
+    const biz = (await getBusinessProfile())!;
+    const expected = expectedFigures(invoice.lineItems, discount);
+    // Without a discount the PDF has no discount and taxable rows.
+    const shown = discount > 0 ? expected : { subtotal: expected.subtotal, vat: expected.vat, total: expected.total };
+
+    const invoicePage = (await readPdf(<InvoicePdfDocument invoice={toInvoiceDocument(invoice.inv!)} items={invoice.lineItems} business={biz} />)).text[0];
+    expect(pdfFigures(invoicePage, "Total Due")).toEqual(shown);
+    const quotePage = (await readPdf(<QuotePdfDocument quote={toQuoteDocument(quote.quote!)} items={quote.lineItems} business={biz} />)).text[0];
+    expect(pdfFigures(quotePage, "Total")).toEqual(shown);
   });
 });
