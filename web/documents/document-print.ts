@@ -136,7 +136,7 @@ export function businessSubLine(business: Pick<BusinessProfile, "website" | "pho
   return nonEmpty([business.website, business.phone]).join("  \u00B7  ");
 }
 
-export function contactAddressLine(doc: { contact_address_line1: string; contact_city: string; contact_province: string }): string {
+export function contactAddressLine(doc: Omit<DocumentParty, "contact_name" | "contact_vat_number">): string {
   return nonEmpty([doc.contact_address_line1, doc.contact_city, doc.contact_province]).join(", ");
 }
 
@@ -169,6 +169,40 @@ export function quoteDecisionLine(quote: { accepted_at: string | null; declined_
   if (quote.accepted_at) return `Accepted ${formatDocumentDate(quote.accepted_at)}`;
   if (quote.declined_at) return `Declined ${formatDocumentDate(quote.declined_at)}`;
   return null;
+}
+
+/** A line under "Dates": a date in bold, the paid date in green, or a small grey note. */
+export interface DocumentDateLine {
+  text: string;
+  kind: "date" | "paid" | "note";
+}
+
+export function invoiceDateLines(invoice: { issue_date: string; due_date: string; paid_at: string | null; po_number: string }): DocumentDateLine[] {
+  const lines: DocumentDateLine[] = [
+    { text: `Issued: ${formatDocumentDate(invoice.issue_date)}`, kind: "date" },
+    { text: `Due: ${formatDocumentDate(invoice.due_date)}`, kind: "date" },
+  ];
+  if (invoice.paid_at) lines.push({ text: `Paid: ${formatDocumentDate(invoice.paid_at)}`, kind: "paid" });
+  if (invoice.po_number) lines.push({ text: `PO: ${invoice.po_number}`, kind: "note" });
+  return lines;
+}
+
+export function quoteDateLines(quote: { issue_date: string; expiry_date: string; reference: string }): DocumentDateLine[] {
+  const lines: DocumentDateLine[] = [
+    { text: `Issued: ${formatDocumentDate(quote.issue_date)}`, kind: "date" },
+    { text: `Valid Until: ${formatDocumentDate(quote.expiry_date)}`, kind: "date" },
+  ];
+  if (quote.reference) lines.push({ text: `Ref: ${quote.reference}`, kind: "note" });
+  return lines;
+}
+
+/** The customer's fields the documents print under "Billed To" or "Prepared For". */
+export interface DocumentParty {
+  contact_name: string;
+  contact_address_line1: string;
+  contact_city: string;
+  contact_province: string;
+  contact_vat_number: string;
 }
 
 export interface PrintedLine {

@@ -5,19 +5,16 @@ import type { BusinessProfile } from "@/data";
 import type { InvoiceDocumentData } from "@/invoices";
 import {
   DOCUMENT_ACCENT_FALLBACK,
-  DOCUMENT_PAID_GREEN,
-  DOCUMENT_TEXT_MUTED,
   INVOICE_PDF_STATUS_STYLES,
   bankingFields,
-  contactAddressLine,
   documentAccent,
   documentPageSize,
-  formatDocumentDate,
+  invoiceDateLines,
   printedFigures,
   statusEntry,
 } from "./document-print";
 import type { LineItem } from "./editor-lines";
-import { PdfHeader, PdfLineTable, PdfMeta, PdfNotesAndTerms, PdfPageTexts, PdfStatusBar, PdfTotals, type PdfDateLine } from "./pdf-document-parts";
+import { PdfHeader, PdfLineTable, PdfMeta, PdfNotesAndTerms, PdfPageTexts, PdfStatusBar, PdfTotals } from "./pdf-document-parts";
 import { invoicePdfStyles as s } from "./pdf-styles";
 
 export interface InvoicePdfDocumentProps {
@@ -31,25 +28,11 @@ export interface InvoicePdfDocumentProps {
 export function InvoicePdfDocument({ invoice, items, business, pageSize = "A4", accentColor = DOCUMENT_ACCENT_FALLBACK }: InvoicePdfDocumentProps) {
   const figures = printedFigures(items, invoice.discount_percent);
   const banking = bankingFields(business);
-  const dates: PdfDateLine[] = [
-    { text: `Issued: ${formatDocumentDate(invoice.issue_date)}` },
-    { text: `Due: ${formatDocumentDate(invoice.due_date)}` },
-  ];
-  if (invoice.paid_at) dates.push({ text: `Paid: ${formatDocumentDate(invoice.paid_at)}`, style: { color: DOCUMENT_PAID_GREEN } });
-  if (invoice.po_number) dates.push({ text: `PO: ${invoice.po_number}`, style: { fontSize: 9, color: DOCUMENT_TEXT_MUTED } });
   return (
     <Document>
       <Page size={documentPageSize(pageSize)} style={s.page}>
         <PdfHeader s={s} business={business} label="INVOICE" number={invoice.number} accent={documentAccent(accentColor)} />
-        <PdfMeta
-          s={s}
-          partyLabel="Billed To"
-          name={invoice.contact_name}
-          addressLine={contactAddressLine(invoice)}
-          vatNumber={invoice.contact_vat_number}
-          dates={dates}
-          muted={DOCUMENT_TEXT_MUTED}
-        />
+        <PdfMeta s={s} partyLabel="Billed To" party={invoice} dates={invoiceDateLines(invoice)} />
         <PdfLineTable s={s} figures={figures} currency={invoice.currency} />
         <PdfTotals s={s} figures={figures} discountPercent={invoice.discount_percent} currency={invoice.currency} grandLabel="Total Due" />
         <PdfStatusBar s={s} status={statusEntry(INVOICE_PDF_STATUS_STYLES, invoice.status)} />

@@ -4,14 +4,12 @@ import { formatMoney } from "@/data";
 import {
   DOCUMENT_ACCENT_FALLBACK,
   DOCUMENT_DISCOUNT_RED,
-  DOCUMENT_PAID_GREEN,
   INVOICE_PREVIEW_STATUS_STYLES,
   INVOICE_STATUS_LABELS,
   bankingFields,
-  contactAddressLine,
   documentAccent,
   documentPageSize,
-  formatDocumentDate,
+  invoiceDateLines,
   printedFigures,
   statusEntry,
   statusLabel,
@@ -27,8 +25,6 @@ import {
   PreviewStatus,
   PreviewTable,
   PreviewTotals,
-  SMALL_GREY_LINE,
-  type PreviewDateLine,
   type PreviewTotalRow,
 } from "./preview-parts";
 
@@ -46,12 +42,6 @@ export function InvoicePreview({ invoice, items, business, pageSize = "A4", acce
   const money = (amount: number) => formatMoney(amount, invoice.currency);
   const figures = printedFigures(items, invoice.discount_percent);
   const { totals } = figures;
-  const dates: PreviewDateLine[] = [
-    { text: `Issued: ${formatDocumentDate(invoice.issue_date)}` },
-    { text: `Due: ${formatDocumentDate(invoice.due_date)}` },
-  ];
-  if (invoice.paid_at) dates.push({ text: `Paid: ${formatDocumentDate(invoice.paid_at)}`, style: { color: DOCUMENT_PAID_GREEN } });
-  if (invoice.po_number) dates.push({ text: `PO: ${invoice.po_number}`, style: SMALL_GREY_LINE });
 
   const totalRows: PreviewTotalRow[] = [{ label: "Subtotal", value: money(totals.subtotal) }];
   if (totals.docDiscount > 0) {
@@ -69,13 +59,7 @@ export function InvoicePreview({ invoice, items, business, pageSize = "A4", acce
       body={
         <>
           <PreviewHeader business={business} label="Invoice" number={invoice.number} accent={documentAccent(accentColor)} />
-          <PreviewMeta
-            partyLabel="Billed To"
-            name={invoice.contact_name}
-            addressLine={contactAddressLine(invoice)}
-            vatNumber={invoice.contact_vat_number}
-            dates={dates}
-          />
+          <PreviewMeta partyLabel="Billed To" party={invoice} dates={invoiceDateLines(invoice)} />
           <PreviewTable
             columns={COLUMNS}
             rows={figures.rows.map((row) => ({

@@ -5,9 +5,14 @@ import { Text, View, type Styles } from "@react-pdf/renderer";
 import { formatMoney, type BusinessProfile } from "@/data";
 import {
   DOCUMENT_DISCOUNT_RED,
+  DOCUMENT_PAID_GREEN,
+  DOCUMENT_TEXT_MUTED,
   businessDisplayName,
   businessSubLine,
+  contactAddressLine,
   documentTerms,
+  type DocumentDateLine,
+  type DocumentParty,
   type DocumentStatusStyle,
   type PrintedFigures,
 } from "./document-print";
@@ -49,35 +54,37 @@ export function PdfHeader({ s, business, label, number, accent }: {
   );
 }
 
-export interface PdfDateLine {
-  text: string;
-  style?: Style;
-}
+const DATE_STYLES: Record<DocumentDateLine["kind"], Style | undefined> = {
+  date: undefined,
+  paid: { color: DOCUMENT_PAID_GREEN },
+  note: { fontSize: 9, color: DOCUMENT_TEXT_MUTED },
+};
 
-export function PdfMeta({ s, partyLabel, name, addressLine, vatNumber, dates, muted }: {
+export function PdfMeta({ s, partyLabel, party, dates }: {
   s: PdfBodyStyles;
   partyLabel: string;
-  name: string;
-  addressLine: string;
-  vatNumber: string;
-  dates: readonly PdfDateLine[];
-  muted: string;
+  party: DocumentParty;
+  dates: readonly DocumentDateLine[];
 }) {
+  const addressLine = contactAddressLine(party);
   return (
     <View style={s.meta}>
       <View style={{ flex: 1, paddingRight: 20 }}>
         <Text style={s.metaLabel}>{partyLabel}</Text>
-        <Text style={s.billName}>{name}</Text>
+        <Text style={s.billName}>{party.contact_name}</Text>
         {addressLine !== "" && <Text style={s.billLine}>{addressLine}</Text>}
-        {!!vatNumber && <Text style={[s.billLine, { color: muted }]}>{`VAT: ${vatNumber}`}</Text>}
+        {!!party.contact_vat_number && <Text style={[s.billLine, { color: DOCUMENT_TEXT_MUTED }]}>{`VAT: ${party.contact_vat_number}`}</Text>}
       </View>
       <View style={{ alignItems: "flex-end" }}>
         <Text style={s.metaLabel}>Dates</Text>
-        {dates.map((line) => (
-          <Text key={line.text} style={line.style ? [s.dateRow, line.style] : s.dateRow}>
-            {line.text}
-          </Text>
-        ))}
+        {dates.map((line) => {
+          const extra = DATE_STYLES[line.kind];
+          return (
+            <Text key={line.text} style={extra ? [s.dateRow, extra] : s.dateRow}>
+              {line.text}
+            </Text>
+          );
+        })}
       </View>
     </View>
   );

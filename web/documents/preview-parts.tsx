@@ -2,7 +2,15 @@
 // of the printed documents (sizes in points where the documents use points).
 import type { CSSProperties, ReactNode } from "react";
 import type { BusinessProfile } from "@/data";
-import { businessDisplayName, businessSubLine, documentTerms, type PreviewChipStyle } from "./document-print";
+import {
+  businessDisplayName,
+  businessSubLine,
+  contactAddressLine,
+  documentTerms,
+  type DocumentDateLine,
+  type DocumentParty,
+  type PreviewChipStyle,
+} from "./document-print";
 
 const MUTED = "#9CA3AF";
 const SECONDARY = "#374151";
@@ -29,33 +37,27 @@ export function PreviewHeader({ business, label, number, accent }: { business: B
   );
 }
 
-export interface PreviewDateLine {
-  text: string;
-  style?: CSSProperties;
-}
-
 const DATE: CSSProperties = { fontSize: "11pt", fontWeight: 700 };
-export const SMALL_GREY_LINE: CSSProperties = { fontSize: "9pt", color: MUTED, fontWeight: 400, marginTop: 2 };
+const DATE_STYLES: Record<DocumentDateLine["kind"], CSSProperties> = {
+  date: {},
+  paid: { color: "#15803D" },
+  note: { fontSize: "9pt", color: MUTED, fontWeight: 400 },
+};
 
-export function PreviewMeta({ partyLabel, name, addressLine, vatNumber, dates }: {
-  partyLabel: string;
-  name: string;
-  addressLine: string;
-  vatNumber: string;
-  dates: readonly PreviewDateLine[];
-}) {
+export function PreviewMeta({ partyLabel, party, dates }: { partyLabel: string; party: DocumentParty; dates: readonly DocumentDateLine[] }) {
+  const addressLine = contactAddressLine(party);
   return (
     <div className="flex justify-between mb-8">
       <div>
         <div style={LABEL}>{partyLabel}</div>
-        <div style={{ fontSize: "13pt", fontWeight: 700 }}>{name}</div>
+        <div style={{ fontSize: "13pt", fontWeight: 700 }}>{party.contact_name}</div>
         {addressLine !== "" && <div style={{ fontSize: "10pt", color: SECONDARY, marginTop: 2 }}>{addressLine}</div>}
-        {!!vatNumber && <div style={{ fontSize: "9pt", color: MUTED, marginTop: 2 }}>{`VAT: ${vatNumber}`}</div>}
+        {!!party.contact_vat_number && <div style={{ fontSize: "9pt", color: MUTED, marginTop: 2 }}>{`VAT: ${party.contact_vat_number}`}</div>}
       </div>
       <div className="text-right">
         <div style={LABEL}>Dates</div>
         {dates.map((line, index) => (
-          <div key={line.text} style={{ ...DATE, ...(index > 0 ? { marginTop: 2 } : {}), ...line.style }}>
+          <div key={line.text} style={{ ...DATE, ...(index > 0 ? { marginTop: 2 } : {}), ...DATE_STYLES[line.kind] }}>
             {line.text}
           </div>
         ))}

@@ -5,18 +5,16 @@ import type { BusinessProfile } from "@/data";
 import type { QuoteDocumentData } from "@/quotes";
 import {
   DOCUMENT_ACCENT_FALLBACK,
-  DOCUMENT_TEXT_MUTED,
   QUOTE_PDF_STATUS_STYLES,
-  contactAddressLine,
   documentAccent,
   documentPageSize,
-  formatDocumentDate,
+  quoteDateLines,
   printedFigures,
   quoteDecisionLine,
   statusEntry,
 } from "./document-print";
 import type { LineItem } from "./editor-lines";
-import { PdfHeader, PdfLineTable, PdfMeta, PdfNotesAndTerms, PdfPageTexts, PdfStatusBar, PdfTotals, type PdfDateLine } from "./pdf-document-parts";
+import { PdfHeader, PdfLineTable, PdfMeta, PdfNotesAndTerms, PdfPageTexts, PdfStatusBar, PdfTotals } from "./pdf-document-parts";
 import { quotePdfStyles as s } from "./pdf-styles";
 
 export interface QuotePdfDocumentProps {
@@ -30,24 +28,11 @@ export interface QuotePdfDocumentProps {
 export function QuotePdfDocument({ quote, items, business, pageSize = "A4", accentColor = DOCUMENT_ACCENT_FALLBACK }: QuotePdfDocumentProps) {
   const figures = printedFigures(items, quote.discount_percent);
   const decision = quoteDecisionLine(quote);
-  const dates: PdfDateLine[] = [
-    { text: `Issued: ${formatDocumentDate(quote.issue_date)}` },
-    { text: `Valid Until: ${formatDocumentDate(quote.expiry_date)}` },
-  ];
-  if (quote.reference) dates.push({ text: `Ref: ${quote.reference}`, style: { fontSize: 9, color: DOCUMENT_TEXT_MUTED } });
   return (
     <Document>
       <Page size={documentPageSize(pageSize)} style={s.page}>
         <PdfHeader s={s} business={business} label="QUOTE" number={quote.number} accent={documentAccent(accentColor)} />
-        <PdfMeta
-          s={s}
-          partyLabel="Prepared For"
-          name={quote.contact_name}
-          addressLine={contactAddressLine(quote)}
-          vatNumber={quote.contact_vat_number}
-          dates={dates}
-          muted={DOCUMENT_TEXT_MUTED}
-        />
+        <PdfMeta s={s} partyLabel="Prepared For" party={quote} dates={quoteDateLines(quote)} />
         <PdfLineTable s={s} figures={figures} currency={quote.currency} />
         <PdfTotals s={s} figures={figures} discountPercent={quote.discount_percent} currency={quote.currency} grandLabel="Total" />
         <PdfStatusBar s={s} status={statusEntry(QUOTE_PDF_STATUS_STYLES, quote.status)}>

@@ -6,10 +6,9 @@ import {
   DOCUMENT_DISCOUNT_RED,
   QUOTE_PREVIEW_STATUS_STYLES,
   QUOTE_STATUS_LABELS,
-  contactAddressLine,
   documentAccent,
   documentPageSize,
-  formatDocumentDate,
+  quoteDateLines,
   printedFigures,
   quoteDecisionLine,
   statusEntry,
@@ -24,8 +23,6 @@ import {
   PreviewStatus,
   PreviewTable,
   PreviewTotals,
-  SMALL_GREY_LINE,
-  type PreviewDateLine,
   type PreviewTotalRow,
 } from "./preview-parts";
 import type { QuotePdfDocumentProps } from "./quote-pdf-document";
@@ -37,11 +34,6 @@ export function QuotePreview({ quote, items, business, pageSize = "A4", accentCo
   const figures = printedFigures(items, quote.discount_percent);
   const { totals } = figures;
   const decision = quoteDecisionLine(quote);
-  const dates: PreviewDateLine[] = [
-    { text: `Issued: ${formatDocumentDate(quote.issue_date)}` },
-    { text: `Valid Until: ${formatDocumentDate(quote.expiry_date)}` },
-  ];
-  if (quote.reference) dates.push({ text: `Ref: ${quote.reference}`, style: SMALL_GREY_LINE });
 
   const totalRows: PreviewTotalRow[] = [
     { label: "Subtotal", value: money(totals.subtotal) },
@@ -55,13 +47,7 @@ export function QuotePreview({ quote, items, business, pageSize = "A4", accentCo
       body={
         <>
           <PreviewHeader business={business} label="Quote" number={quote.number} accent={documentAccent(accentColor)} />
-          <PreviewMeta
-            partyLabel="Prepared For"
-            name={quote.contact_name}
-            addressLine={contactAddressLine(quote)}
-            vatNumber={quote.contact_vat_number}
-            dates={dates}
-          />
+          <PreviewMeta partyLabel="Prepared For" party={quote} dates={quoteDateLines(quote)} />
           <PreviewTable
             columns={COLUMNS}
             rows={figures.rows.map((row) => ({
