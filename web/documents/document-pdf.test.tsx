@@ -10,6 +10,8 @@ type Call = { command: string; args: Record<string, unknown>; body?: unknown };
 let calls: Call[] = [];
 let answers: Partial<Record<string, () => Promise<unknown>>> = {};
 const realBridge = globalThis.__webshell;
+const gives = (value: unknown) => (): Promise<unknown> => Promise.resolve(value);
+const fails = (error: unknown) => (): Promise<unknown> => Promise.reject(error);
 
 beforeEach(() => {
   calls = [];
@@ -56,8 +58,8 @@ describe("saveDocumentPdf", () => {
   });
 
   it.each([
-    ["the dialog fails", { "plugin:dialog|save": async () => Promise.reject(new Error("no display")) }],
-    ["the write is refused", { "plugin:dialog|save": async () => "/x.pdf", "plugin:fs|write_file": async () => Promise.reject("forbidden path: /x.pdf") }],
+    ["the dialog fails", { "plugin:dialog|save": fails(new Error("no display")) }],
+    ["the write is refused", { "plugin:dialog|save": gives("/x.pdf"), "plugin:fs|write_file": fails("forbidden path: /x.pdf") }],
   ])("when %s: the error is logged and one error toast shows", async (_name, given) => {
     answers = given;
     await saveDocumentPdf("INV/7", request);
