@@ -2,21 +2,15 @@
 // it as a PDF file.
 import { useMemo } from "react";
 import { useParams } from "react-router";
-import { useAppSettings, useBusinessProfile } from "@/data";
 import { toInvoiceDocument, useInvoiceDetail } from "@/invoices";
-import { documentAccent, documentPageSize } from "./document-print";
 import { saveDocumentPdf } from "./document-pdf";
 import { InvoicePreview } from "./invoice-preview";
-import { PreviewLoading, PreviewPageLayout, useBusy } from "./preview-page-layout";
+import { PreviewLoading, PreviewPageLayout, usePreviewSettings } from "./preview-page-layout";
 
 export function InvoicePreviewPage() {
   const { id = "" } = useParams();
   const { data: detail } = useInvoiceDetail(id);
-  const { data: business } = useBusinessProfile();
-  const { data: settings } = useAppSettings();
-  const { busy, run } = useBusy();
-  const pageSize = documentPageSize(settings?.pdf_page_size);
-  const accent = documentAccent(settings?.accent_color_hex);
+  const { business, pageSize, accent, busy, run } = usePreviewSettings();
   const row = detail?.inv;
   const invoice = useMemo(() => (row ? toInvoiceDocument(row) : undefined), [row]);
   const items = detail?.lineItems ?? [];

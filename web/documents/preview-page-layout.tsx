@@ -3,9 +3,25 @@
 import { useState, type ReactNode } from "react";
 import { useNavigate } from "react-router";
 import { ArrowLeftIcon, DownloadIcon, LoaderCircleIcon } from "lucide-react";
+import { useAppSettings, useBusinessProfile } from "@/data";
 import { Button } from "@/ui";
+import { documentAccent, documentPageSize } from "./document-print";
 
-export function useBusy() {
+/** What both preview pages read besides their document: the business, the paper size
+ *  and accent of the settings (A4 and the documents' accent until they are loaded), and
+ *  the save in progress. */
+export function usePreviewSettings() {
+  const { data: business } = useBusinessProfile();
+  const { data: settings } = useAppSettings();
+  return {
+    business,
+    pageSize: documentPageSize(settings?.pdf_page_size),
+    accent: documentAccent(settings?.accent_color_hex),
+    ...useBusy(),
+  };
+}
+
+function useBusy() {
   const [busy, setBusy] = useState(false);
   /** Runs `task` with `busy` set, and clears it however the task ends. */
   const run = async (task: () => Promise<void>) => {

@@ -2,21 +2,15 @@
 // as a PDF file.
 import { useMemo } from "react";
 import { useParams } from "react-router";
-import { useAppSettings, useBusinessProfile } from "@/data";
 import { toQuoteDocument, useQuoteDetail } from "@/quotes";
-import { documentAccent, documentPageSize } from "./document-print";
 import { saveDocumentPdf } from "./document-pdf";
-import { PreviewLoading, PreviewPageLayout, useBusy } from "./preview-page-layout";
+import { PreviewLoading, PreviewPageLayout, usePreviewSettings } from "./preview-page-layout";
 import { QuotePreview } from "./quote-preview";
 
 export function QuotePreviewPage() {
   const { id = "" } = useParams();
   const { data: detail } = useQuoteDetail(id);
-  const { data: business } = useBusinessProfile();
-  const { data: settings } = useAppSettings();
-  const { busy, run } = useBusy();
-  const pageSize = documentPageSize(settings?.pdf_page_size);
-  const accent = documentAccent(settings?.accent_color_hex);
+  const { business, pageSize, accent, busy, run } = usePreviewSettings();
   const row = detail?.quote;
   const quote = useMemo(() => (row ? toQuoteDocument(row) : undefined), [row]);
   const items = detail?.lineItems ?? [];
