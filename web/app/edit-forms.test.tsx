@@ -3,7 +3,7 @@
 // written before the stored record is in the form, so an early or failed read can never
 // save blank values over it or drop its lines.
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { cleanup, configure, fireEvent, screen, waitFor } from "@testing-library/react";
+import { cleanup, fireEvent, screen, waitFor } from "@testing-library/react";
 import { executeSql, selectRows } from "@/data";
 import { ContactFormPage } from "@/contacts/contact-form-page";
 import { createContact } from "@/contacts";
@@ -21,8 +21,6 @@ import { installLayoutShims } from "@/test/jsdom-layout";
 
 beforeAll(() => {
   installLayoutShims();
-  // Each step waits on the real plugin, which answers slowly on a busy machine.
-  configure({ asyncUtilTimeout: 5000 });
 });
 
 beforeEach(async () => {

@@ -2,7 +2,7 @@
 // The product form on the real SQL plugin: the starting VAT rate, the required name and
 // what a save stores; the list's and the detail page's stock and pricing display.
 import { afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { cleanup, configure, fireEvent, screen, waitFor } from "@testing-library/react";
+import { cleanup, fireEvent, screen, waitFor } from "@testing-library/react";
 import { executeSql, selectRows } from "@/data";
 import { installLayoutShims } from "@/test/jsdom-layout";
 import { renderRoutes } from "@/test/render-routes";
@@ -15,8 +15,6 @@ import { createProduct } from "./repository";
 
 beforeAll(() => {
   installLayoutShims();
-  // Each step waits on the real plugin, which answers slowly on a busy machine.
-  configure({ asyncUtilTimeout: 5000 });
 });
 
 beforeEach(async () => {
