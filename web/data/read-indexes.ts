@@ -39,15 +39,15 @@ export const READ_INDEXES: readonly { name: string; sql: string; serves: string 
     name: "read_line_items_invoice_amounts",
     sql:
       "CREATE INDEX IF NOT EXISTS read_line_items_invoice_amounts " +
-      "ON line_items(invoice_id, quantity, unit_price, discount_percent, tax_rate, is_tax_inclusive)",
-    serves: "every sum of an invoice's line amounts (lists, export, dashboard), read from the index alone",
+      "ON line_items(invoice_id, sort_order, quantity, unit_price, discount_percent, tax_rate, is_tax_inclusive)",
+    serves: "every invoice's line amounts in line order (lists, export, dashboard), read from the index alone",
   },
   {
     name: "read_line_items_quote_amounts",
     sql:
       "CREATE INDEX IF NOT EXISTS read_line_items_quote_amounts " +
-      "ON line_items(quote_id, quantity, unit_price, discount_percent, tax_rate, is_tax_inclusive)",
-    serves: "every sum of a quote's line amounts (the quote list)",
+      "ON line_items(quote_id, sort_order, quantity, unit_price, discount_percent, tax_rate, is_tax_inclusive)",
+    serves: "every quote's line amounts in line order (the quote list), read from the index alone",
   },
   {
     name: "read_payments_invoice_amounts",
