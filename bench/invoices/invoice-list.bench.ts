@@ -7,7 +7,8 @@ import { execFileSync } from "node:child_process";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { bench } from "vitest";
-import { getInvoiceDetail, listInvoices, listInvoicesForExport } from "@/invoices";
+import { listContacts } from "@/contacts";
+import { buildInvoicesCsv, getInvoiceDetail, listInvoices, listInvoicesForExport } from "@/invoices";
 import { sqlHost } from "@/test/sql-host";
 
 const ITERATIONS = 10;
@@ -15,6 +16,17 @@ const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), ".."
 const BUILD_DIR = process.env.BUILD_DIR ?? "build";
 // The shared large book (bench/sql/large_book.cpp), written before the first load.
 const MAKE_LARGE_BOOK = path.resolve(repoRoot, BUILD_DIR, "bench", "make_large_book");
+
+// The export reads every invoice of a tab and search: on the large book the search
+// "INV-09" keeps the numbers INV-090000 to INV-099999 of the "all" tab (void ones left
+// out), the size of a year's invoices for a busy small business.
+const CSV_EXPORT = { status: "all", search: "INV-09" } as const;
+let csvExportRows = 0;
+async function exportText(): Promise<string> {
+  const rows = await listInvoicesForExport(CSV_EXPORT);
+  csvExportRows = rows.length;
+  return buildInvoicesCsv(rows);
+}
 
 interface Captured {
   sql: string;
@@ -49,13 +61,21 @@ async function medianMs(run: () => Promise<unknown>): Promise<number> {
   return samples[Math.floor(samples.length / 2)];
 }
 
+// Each search is one keystroke: the page asks for the rows and the count of the text typed so far.
 const OPERATIONS: [string, () => Promise<unknown>][] = [
   ["list page 1, all, no search (rows + count)", () => listInvoices({ status: "all", page: 1, pageSize: 25 })],
   ["list page 400, all, no search", () => listInvoices({ status: "all", page: 400, pageSize: 25 })],
-  ["list page 1, all, search 'Karoo Lion'", () => listInvoices({ status: "all", page: 1, pageSize: 25, search: "Karoo Lion" })],
-  ["list page 1, all, search 'INV-0999'", () => listInvoices({ status: "all", page: 1, pageSize: 25, search: "INV-0999" })],
+  ["list page 2,000, all, no search", () => listInvoices({ status: "all", page: 2000, pageSize: 25 })],
   ["list page 1, overdue", () => listInvoices({ status: "overdue", page: 1, pageSize: 25 })],
+  ["list page 600, overdue", () => listInvoices({ status: "overdue", page: 600, pageSize: 25 })],
+  ["search keystroke 'k'", () => listInvoices({ status: "all", page: 1, pageSize: 25, search: "k" })],
+  ["search keystroke 'Karoo Lion'", () => listInvoices({ status: "all", page: 1, pageSize: 25, search: "Karoo Lion" })],
+  ["search keystroke 'INV-0999'", () => listInvoices({ status: "all", page: 1, pageSize: 25, search: "INV-0999" })],
   ["detail read (invoice + 5 lines)", () => getInvoiceDetail("invoice-0054321")],
+  ["customer list page 1", () => listContacts({ role: "client", page: 1, pageSize: 25 })],
+  ["customer list page 300", () => listContacts({ role: "client", page: 300, pageSize: 25 })],
+  ["customer search keystroke 'Karoo'", () => listContacts({ role: "client", page: 1, pageSize: 25, search: "Karoo" })],
+  ["CSV export, all, search 'INV-09' (read + text)", () => exportText()],
   // The slowest real read; the SQL plugin's time limit per statement must stay well above it.
   ["CSV export read, all 100,000 invoices", () => listInvoicesForExport({ status: "all" })],
 ];
@@ -86,6 +106,7 @@ bench(
       ratio: (pluginMs[name] / rawMs[name]).toFixed(2),
     }));
     console.table(rows);
+    console.log(`the CSV export wrote ${csvExportRows.toLocaleString("en")} invoices`);
   },
   { iterations: 1, warmupIterations: 0, time: 0, warmupTime: 0 },
 );
