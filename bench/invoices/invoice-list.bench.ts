@@ -1,55 +1,12 @@
-// Invoice list and detail reads on the shared large book (100,000 invoices, 5 lines
-// each, 10,000 contacts, 2,000 products), timed through the real SQL plugin with the
-// repository's own statements, beside the same statements run straight on SQLite.
+// Invoice list and detail reads on the shared large book, through the real SQL plugin
+// with the repository's own statements, beside the same statements on SQLite.
 //
 //   cd web && npx vitest bench --run --dir ../bench/invoices
-import { execFileSync } from "node:child_process";
-import path from "node:path";
-import { fileURLToPath } from "node:url";
 import { bench } from "vitest";
 import { getInvoiceDetail, listInvoices } from "@/invoices";
-import { sqlHost } from "@/test/sql-host";
+import { RUN_ONCE, compareOnLargeBook, type Operation } from "../lib/plugin-vs-raw";
 
-const ITERATIONS = 10;
-const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
-const BUILD_DIR = process.env.BUILD_DIR ?? "build";
-// The shared large book (bench/sql/large_book.cpp), written before the first load.
-const MAKE_LARGE_BOOK = path.resolve(repoRoot, BUILD_DIR, "bench", "make_large_book");
-
-interface Captured {
-  sql: string;
-  params: unknown[];
-}
-
-// Records the statements an operation sends, so SQLite alone can run exactly those.
-async function capture(run: () => Promise<unknown>): Promise<Captured[]> {
-  const bridge = globalThis.__webshell!;
-  const original = bridge.invoke;
-  const seen: Captured[] = [];
-  bridge.invoke = (command, args = {}, body) => {
-    if (command === "plugin:sql|select") seen.push({ sql: String(args.query), params: args.values as unknown[] });
-    return original(command, args, body);
-  };
-  try {
-    await run();
-  } finally {
-    bridge.invoke = original;
-  }
-  return seen;
-}
-
-async function medianMs(run: () => Promise<unknown>): Promise<number> {
-  const samples: number[] = [];
-  for (let i = 0; i < ITERATIONS; i++) {
-    const start = performance.now();
-    await run();
-    samples.push(performance.now() - start);
-  }
-  samples.sort((a, b) => a - b);
-  return samples[Math.floor(samples.length / 2)];
-}
-
-const OPERATIONS: [string, () => Promise<unknown>][] = [
+const OPERATIONS: Operation[] = [
   ["list page 1, all, no search (rows + count)", () => listInvoices({ status: "all", page: 1, pageSize: 25 })],
   ["list page 400, all, no search", () => listInvoices({ status: "all", page: 400, pageSize: 25 })],
   ["list page 1, all, search 'Karoo Lion'", () => listInvoices({ status: "all", page: 1, pageSize: 25, search: "Karoo Lion" })],
@@ -58,32 +15,4 @@ const OPERATIONS: [string, () => Promise<unknown>][] = [
   ["detail read (invoice + 5 lines)", () => getInvoiceDetail("invoice-0054321")],
 ];
 
-bench(
-  "invoice reads on 100,000 invoices: plugin vs raw SQLite",
-  async () => {
-    const generateStart = performance.now();
-    execFileSync(MAKE_LARGE_BOOK, [sqlHost().xdgDataHome], { stdio: "inherit" });
-    console.log(`book generated in ${((performance.now() - generateStart) / 1000).toFixed(1)} s`);
-
-    const ops = [];
-    const pluginMs: Record<string, number> = {};
-    for (const [name, run] of OPERATIONS) {
-      ops.push({ name, statements: await capture(run) });
-      pluginMs[name] = await medianMs(run);
-    }
-    const db = path.join(sqlHost().xdgDataHome, "com.oskerfield.vantrel", "zell.db");
-    const script = path.join(path.dirname(fileURLToPath(import.meta.url)), "raw_sqlite.py");
-    const rawMs = JSON.parse(
-      execFileSync("python3", [script], { input: JSON.stringify({ db, iterations: ITERATIONS, ops }), encoding: "utf8" }),
-    ) as Record<string, number>;
-
-    const rows = OPERATIONS.map(([name]) => ({
-      operation: name,
-      "plugin ms (median)": pluginMs[name].toFixed(2),
-      "raw SQLite ms (median)": rawMs[name].toFixed(2),
-      ratio: (pluginMs[name] / rawMs[name]).toFixed(2),
-    }));
-    console.table(rows);
-  },
-  { iterations: 1, warmupIterations: 0, time: 0, warmupTime: 0 },
-);
+bench("invoice reads on 100,000 invoices: plugin vs raw SQLite", () => compareOnLargeBook(OPERATIONS), RUN_ONCE);
