@@ -2,27 +2,15 @@
 // The start page on the real SQL plugin: the four cards, the business currency, the
 // recent list with its badges and links.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
-import { MemoryRouter, Route, Routes, useLocation } from "react-router";
+import { cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { executeSql, formatMoney } from "@/data";
 import { createInvoice, markInvoicePaid } from "@/invoices";
-import { invoiceInput, lineInput, resetWithAcme, testQueryClient, withQueryClient } from "@/test/fixtures";
+import { invoiceInput, lineInput, resetWithAcme } from "@/test/fixtures";
+import { renderRoutes, whereShown } from "@/test/routes";
 import { DashboardPage } from "./dashboard-page";
 
-function Where() {
-  return <div data-testid="where">{useLocation().pathname}</div>;
-}
-
 function renderDashboard() {
-  const view = render(
-    <MemoryRouter initialEntries={["/"]}>
-      <Routes>
-        <Route path="/" element={<DashboardPage />} />
-        <Route path="*" element={<Where />} />
-      </Routes>
-    </MemoryRouter>,
-    { wrapper: withQueryClient(testQueryClient()) },
-  );
+  const view = renderRoutes("/", [["/", <DashboardPage />]]);
   const card = (key: string) => view.container.querySelector(`[data-stat="${key}"]`) as HTMLElement;
   return { card, value: (key: string) => card(key).querySelector("[data-stat-value]")?.textContent };
 }
@@ -74,12 +62,12 @@ describe("DashboardPage", () => {
       ["INV-1", "Acme", "2027-03-31", "paid", formatMoney(103.5, "ZAR")],
     ]);
     fireEvent.click(rows[0]);
-    expect(screen.getByTestId("where").textContent).toBe(`/invoices/${partial}`);
+    expect(whereShown()).toBe(`/invoices/${partial}`);
   });
 
   it("New Invoice opens the invoice form", async () => {
     renderDashboard();
     fireEvent.click(await screen.findByRole("button", { name: "New Invoice" }));
-    expect(screen.getByTestId("where").textContent).toBe("/invoices/new");
+    expect(whereShown()).toBe("/invoices/new");
   });
 });

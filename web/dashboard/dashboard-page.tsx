@@ -2,8 +2,8 @@
 import { useNavigate } from "react-router";
 import { CircleAlert, FileText, Plus, TrendingUp, type LucideIcon } from "lucide-react";
 import { formatMoney, useBusinessProfile } from "@/data";
-import { invoiceStatusBadge, invoiceStatusLabel } from "@/invoices";
-import { Badge, Button, cn } from "@/ui";
+import { InvoiceStatusBadge } from "@/invoices";
+import { Button, cn } from "@/ui";
 import { useDashboardStats, useRecentInvoices } from "./hooks";
 import type { DashboardStats } from "./types";
 
@@ -89,9 +89,7 @@ export function DashboardPage() {
                     <td className="px-4 py-2 font-medium">{invoice.display_name}</td>
                     <td className="px-4 py-2 text-muted-foreground">{invoice.due_date}</td>
                     <td className="px-4 py-2">
-                      <Badge variant={invoiceStatusBadge(invoice.status)} className="capitalize">
-                        {invoiceStatusLabel(invoice.status)}
-                      </Badge>
+                      <InvoiceStatusBadge status={invoice.status} />
                     </td>
                     <td data-col="amount" className="px-4 py-2 text-right tabular-nums">
                       {formatMoney(invoice.total_amount, invoice.currency)}

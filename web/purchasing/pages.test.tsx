@@ -1,33 +1,22 @@
 // @vitest-environment jsdom
 // The purchasing list pages and their placeholder detail pages on the real SQL plugin.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
-import { MemoryRouter, Route, Routes, useLocation } from "react-router";
+import { cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { deleteAllData, executeSql, formatMoney } from "@/data";
-import { SEED_TIMESTAMP, insertRow, testQueryClient, withQueryClient } from "@/test/fixtures";
+import { SEED_TIMESTAMP, insertRow } from "@/test/fixtures";
+import { renderRoutes } from "@/test/routes";
 import { ExpenseDetailPage } from "./expense-detail-page";
 import { ExpensesPage } from "./expenses-page";
 import { PurchaseOrderDetailPage } from "./purchase-order-detail-page";
 import { PurchaseOrdersPage } from "./purchase-orders-page";
 
-function Where() {
-  return <div data-testid="where">{useLocation().pathname}</div>;
-}
-
-function renderAt(path: string) {
-  return render(
-    <MemoryRouter initialEntries={[path]}>
-      <Routes>
-        <Route path="/purchase-orders" element={<PurchaseOrdersPage />} />
-        <Route path="/purchase-orders/:id" element={<PurchaseOrderDetailPage />} />
-        <Route path="/expenses" element={<ExpensesPage />} />
-        <Route path="/expenses/:id" element={<ExpenseDetailPage />} />
-        <Route path="*" element={<Where />} />
-      </Routes>
-    </MemoryRouter>,
-    { wrapper: withQueryClient(testQueryClient()) },
-  );
-}
+const renderAt = (path: string) =>
+  renderRoutes(path, [
+    ["/purchase-orders", <PurchaseOrdersPage />],
+    ["/purchase-orders/:id", <PurchaseOrderDetailPage />],
+    ["/expenses", <ExpensesPage />],
+    ["/expenses/:id", <ExpenseDetailPage />],
+  ]);
 
 const bodyRows = () => screen.getAllByRole("row").slice(1);
 const cells = (row: HTMLElement) => within(row).getAllByRole("cell").map((cell) => cell.textContent);

@@ -2,10 +2,10 @@
 // The quote pages on the real SQL plugin: which statuses offer conversion, the
 // conversion through the page's confirm, and the form's first line.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
-import { MemoryRouter, Route, Routes, useLocation } from "react-router";
+import { cleanup, fireEvent, screen, waitFor } from "@testing-library/react";
 import { executeSql, selectRows } from "@/data";
-import { countRows, quoteInput, resetWithAcme, testQueryClient, withQueryClient } from "@/test/fixtures";
+import { countRows, quoteInput, resetWithAcme } from "@/test/fixtures";
+import { renderRoutes } from "@/test/routes";
 import { createQuote } from "./repository";
 import { QuoteDetailPage } from "./quote-detail-page";
 import { QuoteFormPage } from "./quote-form-page";
@@ -15,23 +15,12 @@ let contactId = "";
 
 const input = (overrides: Partial<QuoteInput> = {}) => quoteInput({ number: "Q-1", contact_id: contactId, ...overrides });
 
-function Where() {
-  return <div data-testid="where">{useLocation().pathname}</div>;
-}
-
-function renderAt(path: string) {
-  return render(
-    <MemoryRouter initialEntries={[path]}>
-      <Routes>
-        <Route path="/quotes/new" element={<QuoteFormPage />} />
-        <Route path="/quotes/:id/edit" element={<QuoteFormPage />} />
-        <Route path="/quotes/:id" element={<QuoteDetailPage />} />
-        <Route path="*" element={<Where />} />
-      </Routes>
-    </MemoryRouter>,
-    { wrapper: withQueryClient(testQueryClient()) },
-  );
-}
+const renderAt = (path: string) =>
+  renderRoutes(path, [
+    ["/quotes/new", <QuoteFormPage />],
+    ["/quotes/:id/edit", <QuoteFormPage />],
+    ["/quotes/:id", <QuoteDetailPage />],
+  ]);
 
 const convertButton = () => screen.queryByText("Convert to Invoice")?.closest("button") ?? null;
 const invoiceCount = () => countRows("invoices");
