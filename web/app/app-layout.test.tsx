@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { act, cleanup, render } from "@testing-library/react";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { createMemoryRouter, RouterProvider } from "react-router";
-import { APP_SETTINGS_KEY } from "@/data";
+import { settingsKeys } from "@/data";
 import { AppLayout } from "./app-layout";
 
 afterEach(cleanup);
@@ -11,7 +11,7 @@ afterEach(cleanup);
 // The layout alone, around a stand-in page; the settings row is placed in the cache.
 function renderAt(path: string, settings: Record<string, unknown> | null | undefined) {
   const client = new QueryClient({ defaultOptions: { queries: { staleTime: Infinity, retry: false } } });
-  if (settings !== undefined) client.setQueryData(APP_SETTINGS_KEY, settings);
+  if (settings !== undefined) client.setQueryData(settingsKeys.appSettings, settings);
   const router = createMemoryRouter(
     [{ path: "/", element: <AppLayout />, children: [{ path: "*", element: <p>page body</p> }, { index: true, element: <p>page body</p> }] }],
     { initialEntries: [path] },
@@ -58,7 +58,7 @@ describe("AppLayout", () => {
     const { view, client } = renderAt("/suppliers", { show_advanced_features: 0 });
     expect(activeLabels(view.container)).toEqual([]);
     await act(async () => {
-      client.setQueryData(APP_SETTINGS_KEY, { show_advanced_features: 1 });
+      client.setQueryData(settingsKeys.appSettings, { show_advanced_features: 1 });
       await new Promise((resolve) => setTimeout(resolve, 10));
     });
     expect(activeLabels(view.container)).toEqual(["Suppliers"]);

@@ -7,11 +7,11 @@ import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/re
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { executeSql, selectRows } from "@/data";
 import { ContactFormPage } from "@/contacts/contact-form-page";
-import { createContact } from "@/contacts/repository";
+import { createContact } from "@/contacts";
 import { InvoiceFormPage } from "@/invoices/invoice-form-page";
-import { createInvoice } from "@/invoices/repository";
+import { createInvoice } from "@/invoices";
 import { QuoteFormPage } from "@/quotes/quote-form-page";
-import { createQuote } from "@/quotes/repository";
+import { createQuote } from "@/quotes";
 import { WORKED_LINES, invoiceInput, quoteInput, seedContact, testQueryClient, withQueryClient } from "@/test/fixtures";
 import { freshDatabase } from "@/test/sql-host";
 import type { QueryClient } from "@tanstack/react-query";

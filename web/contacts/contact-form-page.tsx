@@ -7,7 +7,6 @@ import {
   Card,
   CardContent,
   Input,
-  Label,
   Select,
   SelectContent,
   SelectItem,
@@ -20,7 +19,7 @@ import {
 import { displayNameCandidate, displayNameForSave, savedContactPath } from "./contact-display";
 import { useContact, useCreateContact, useUpdateContact } from "./hooks";
 import { CONTACT_DEFAULTS } from "./repository";
-import { SectionHeader } from "@/ui";
+import { FormField, SectionHeader } from "@/ui";
 import type { Contact, ContactFields, ContactRole } from "./types";
 
 /** The form holds the writable fields; on edit it holds the whole loaded row. */
@@ -135,7 +134,7 @@ function ContactForm({ editId, defaultRole }: { editId?: string; defaultRole: Co
       </Card>
 
       <FormSection title="Contact Identity" columns={3}>
-        <Field label="Role" htmlFor="contact-role">
+        <FormField label="Role" htmlFor="contact-role" {...FIELD_LOOK}>
           <Controller
             control={control}
             name="role"
@@ -152,7 +151,7 @@ function ContactForm({ editId, defaultRole }: { editId?: string; defaultRole: Co
               </Select>
             )}
           />
-        </Field>
+        </FormField>
         <TextField label="Display Name" name="display_name" placeholder="Auto-generated" register={register} />
         <TextField label="Company Name" name="company_name" register={register} />
         <TextField label="First Name" name="first_name" register={register} />
@@ -170,14 +169,14 @@ function ContactForm({ editId, defaultRole }: { editId?: string; defaultRole: Co
       </FormSection>
 
       <FormSection title="Financial Defaults" columns={4}>
-        <Field label="Payment Terms" htmlFor="contact-payment_terms_days">
+        <FormField label="Payment Terms" htmlFor="contact-payment_terms_days" {...FIELD_LOOK}>
           {/* An emptied field reads as NaN, which the database refuses: the save fails, nothing changes. */}
           <Input
             id="contact-payment_terms_days"
             type="number"
             {...register("payment_terms_days", { valueAsNumber: true })}
           />
-        </Field>
+        </FormField>
       </FormSection>
 
       <FormSection title="Billing Address" columns={4}>
@@ -264,26 +263,8 @@ function FormSection({
   );
 }
 
-function Field({
-  label,
-  htmlFor,
-  className,
-  children,
-}: {
-  label: string;
-  htmlFor: string;
-  className?: string;
-  children: ReactNode;
-}) {
-  return (
-    <div className={cn("flex min-w-0 flex-col gap-1.5", className)}>
-      <Label htmlFor={htmlFor} className="text-[10px] uppercase tracking-wider text-muted-foreground">
-        {label}
-      </Label>
-      {children}
-    </div>
-  );
-}
+// The contact form sets its fields a little wider apart than the document forms.
+const FIELD_LOOK = { className: "gap-1.5", labelClassName: "tracking-wider" } as const;
 
 type TextFieldName = Exclude<keyof ContactFields, "role" | "shipping_same_as_billing" | "payment_terms_days">;
 
@@ -304,8 +285,8 @@ function TextField({
 }) {
   const id = `contact-${name}`;
   return (
-    <Field label={label} htmlFor={id} className={className}>
+    <FormField label={label} htmlFor={id} {...FIELD_LOOK} className={cn(FIELD_LOOK.className, className)}>
       <Input id={id} type={type} placeholder={placeholder} {...register(name)} />
-    </Field>
+    </FormField>
   );
 }

@@ -1,5 +1,7 @@
 // The contact cache keys live here: pages read and write contacts only through these hooks.
+// Contact writes also mark the document pickers' contact lists stale.
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { pickerKeys } from "@/documents";
 import { createContact, getContact, listContacts, updateContact } from "./repository";
 import type { ContactInput, ContactRole } from "./types";
 
@@ -9,8 +11,6 @@ export const contactKeys = {
   list: (role: ContactRole, page: number, pageSize: number, search: string | undefined) =>
     ["contacts", role, page, pageSize, search] as const,
   detail: (id: string) => ["contact", id] as const,
-  /** The invoice and quote pickers' lists, read elsewhere, invalidated by contact writes. */
-  options: ["contact-options"] as const,
 };
 
 export function useContacts(role: ContactRole, page: number, pageSize: number, search?: string) {
@@ -35,7 +35,7 @@ export function useCreateContact() {
     mutationFn: (input: ContactInput) => createContact(input),
     onSuccess: () => {
       void queryClient.invalidateQueries({ queryKey: contactKeys.lists });
-      void queryClient.invalidateQueries({ queryKey: contactKeys.options });
+      void queryClient.invalidateQueries({ queryKey: pickerKeys.contacts });
     },
   });
 }
@@ -46,7 +46,7 @@ export function useUpdateContact() {
     mutationFn: ({ id, data }: { id: string; data: ContactInput }) => updateContact(id, data),
     onSuccess: (_result, { id }) => {
       void queryClient.invalidateQueries({ queryKey: contactKeys.lists });
-      void queryClient.invalidateQueries({ queryKey: contactKeys.options });
+      void queryClient.invalidateQueries({ queryKey: pickerKeys.contacts });
       void queryClient.invalidateQueries({ queryKey: contactKeys.detail(id) });
     },
   });

@@ -1,5 +1,5 @@
-// The dashboard's cache keys. Invoice and quote writes invalidate them through this
-// object, so the start page never shows figures older than the last save.
+// The dashboard's cache keys: its reads live here once they are built; invoice and quote
+// writes name these to mark the figures stale.
 export const dashboardKeys = {
   stats: ["dashboard-stats"] as const,
   recentInvoices: ["recent-invoices"] as const,

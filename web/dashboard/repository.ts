@@ -1,13 +1,11 @@
 // The dashboard's reads: four figures and the newest invoices, all computed by SQL at
 // every read so that they agree with the invoice list and the documents.
 import { selectRows, toIsoDate, type SqlValue } from "@/data";
+import { lineAmountSql } from "@/documents";
 import type { DashboardStats, RecentInvoiceRow } from "./types";
 
-const LINE_PART = "li.quantity * li.unit_price * (1 - li.discount_percent/100.0)";
-const LINE_GROSS = `CASE li.is_tax_inclusive WHEN 1 THEN ${LINE_PART} ELSE ${LINE_PART} * (1 + li.tax_rate/100.0) END`;
 /** The total an invoice's document shows: its line grosses after the document discount. */
-const INVOICE_TOTAL =
-  `COALESCE((SELECT SUM(${LINE_GROSS}) FROM line_items li WHERE li.invoice_id = i.id), 0) * (1 - i.discount_percent/100.0)`;
+const INVOICE_TOTAL = lineAmountSql({ column: "invoice_id", alias: "i" });
 const AMOUNT_PAID = "COALESCE((SELECT SUM(p.amount) FROM payments p WHERE p.invoice_id = i.id), 0)";
 
 /**

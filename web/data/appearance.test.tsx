@@ -4,7 +4,7 @@ import { act, cleanup, render } from "@testing-library/react";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { applyAccentColor, applyColorScheme, AppearanceProvider, DARK_SCHEME_QUERY } from "./appearance";
 import { formatMoney, setNumberSeparators } from "./money";
-import { APP_SETTINGS_KEY, type AppSettings } from "./settings";
+import { settingsKeys, type AppSettings } from "./settings";
 
 // A stand-in for the web view's colour-scheme media query that the test can switch.
 class FakeSchemeQuery {
@@ -125,7 +125,7 @@ function settingsRow(patch: Partial<AppSettings>): AppSettings {
 // The row is placed in the cache as a finished read; nothing is fetched while it is fresh.
 function renderProvider(row: AppSettings | undefined) {
   const client = new QueryClient({ defaultOptions: { queries: { staleTime: Infinity, retry: false } } });
-  if (row) client.setQueryData(APP_SETTINGS_KEY, row);
+  if (row) client.setQueryData(settingsKeys.appSettings, row);
   const view = render(
     <QueryClientProvider client={client}>
       <AppearanceProvider>
@@ -136,7 +136,7 @@ function renderProvider(row: AppSettings | undefined) {
   // The cache tells its readers on a later tick, hence the async act.
   const setRow = (next: AppSettings) =>
     act(async () => {
-      client.setQueryData(APP_SETTINGS_KEY, next);
+      client.setQueryData(settingsKeys.appSettings, next);
       await new Promise((resolve) => setTimeout(resolve, 10));
     });
   return { view, setRow };

@@ -2,6 +2,7 @@
 // hand can collide with a later counter value; proposals then skip the taken ones,
 // or every save with the proposal would fail on the UNIQUE number.
 import { selectRows } from "./database";
+import { placeholders } from "./sql-helpers";
 
 export type NumberedTable = "invoices" | "quotes";
 
@@ -31,8 +32,7 @@ export async function firstFreeDocumentNumber(
 ): Promise<{ number: string; counter: number }> {
   for (let start = counter; ; start += CANDIDATES_PER_LOOKUP) {
     const candidates = Array.from({ length: CANDIDATES_PER_LOOKUP }, (_, i) => formatDocumentNumber(prefix, start + i));
-    const placeholders = candidates.map(() => "?").join(",");
-    const rows = await selectRows<{ number: string }>(`${TAKEN_NUMBERS_SQL[table]} (${placeholders})`, candidates);
+    const rows = await selectRows<{ number: string }>(`${TAKEN_NUMBERS_SQL[table]} (${placeholders(candidates.length)})`, candidates);
     const taken = new Set(rows.map((r) => r.number));
     const free = candidates.findIndex((n) => !taken.has(n));
     if (free >= 0) return { number: candidates[free], counter: start + free };

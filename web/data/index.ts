@@ -9,4 +9,5 @@ export * from "./money";
 export * from "./colors";
 export * from "./appearance";
 export * from "./dates";
+export * from "./invalidate";
 export type { PagedResult } from "./paged-result";

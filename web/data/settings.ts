@@ -3,12 +3,15 @@
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { deleteAllData, executeSql, selectRows, type SqlValue } from "./database";
 import { nowTimestamp } from "./ids";
+import { assignments, placeholders } from "./sql-helpers";
 
 export const APP_SETTINGS_ID = "app-settings-singleton";
 export const BUSINESS_PROFILE_ID = "business-profile-singleton";
 
-export const APP_SETTINGS_KEY = ["app-settings"] as const;
-export const BUSINESS_PROFILE_KEY = ["business-profile"] as const;
+export const settingsKeys = {
+  appSettings: ["app-settings"] as const,
+  businessProfile: ["business-profile"] as const,
+};
 
 export type ColorScheme = "system" | "light" | "dark";
 export type PdfPageSize = "A4" | "LETTER";
@@ -177,10 +180,6 @@ function settingsValue(field: SavedSettingsField, value: unknown): SqlValue {
   return value as SqlValue;
 }
 
-function placeholders(count: number): string {
-  return Array.from({ length: count }, () => "?").join(", ");
-}
-
 export async function getAppSettings(): Promise<AppSettings | null> {
   const rows = await selectRows<AppSettings>("SELECT * FROM app_settings WHERE id = ? LIMIT 1", [
     APP_SETTINGS_ID,
@@ -197,7 +196,7 @@ export async function saveAppSettings(patch: Partial<AppSettings>): Promise<void
   const stored = await getAppSettings();
   if (stored) {
     const values = APP_SETTINGS_SAVED_FIELDS.map((f) => settingsValue(f, patch[f] ?? stored[f] ?? UPDATE_FALLBACK[f]));
-    const sets = [...APP_SETTINGS_SAVED_FIELDS, "updated_at"].map((c) => `${c} = ?`).join(", ");
+    const sets = assignments([...APP_SETTINGS_SAVED_FIELDS, "updated_at"]);
     await executeSql(`UPDATE app_settings SET ${sets} WHERE id = ?`, [...values, now, APP_SETTINGS_ID]);
     return;
   }
@@ -225,7 +224,7 @@ export async function saveBusinessProfile(profile: BusinessProfile): Promise<voi
   const stored = await getBusinessProfile();
   const valueOf = (f: ProfileField): SqlValue => profile[f] ?? null;
   if (stored) {
-    const sets = [...BUSINESS_PROFILE_SAVED_FIELDS, "updated_at"].map((c) => `${c} = ?`).join(", ");
+    const sets = assignments([...BUSINESS_PROFILE_SAVED_FIELDS, "updated_at"]);
     await executeSql(`UPDATE business_profile SET ${sets} WHERE id = ?`, [
       ...BUSINESS_PROFILE_SAVED_FIELDS.map(valueOf),
       now,
@@ -247,7 +246,7 @@ export interface UseAppSettingsOptions<T> {
 /** The cached settings row; a `select` shapes what this caller sees, the cache keeps the row. */
 export function useAppSettings<T = AppSettings | null>(options: UseAppSettingsOptions<T> = {}) {
   return useQuery({
-    queryKey: APP_SETTINGS_KEY,
+    queryKey: settingsKeys.appSettings,
     queryFn: getAppSettings,
     ...(options.select ? { select: options.select } : {}),
   });
@@ -259,13 +258,13 @@ export function useUpdateAppSettings() {
     mutationFn: saveAppSettings,
     onSuccess: () => {
       // Not awaited: the save resolves without waiting for the refetch.
-      void queryClient.invalidateQueries({ queryKey: APP_SETTINGS_KEY });
+      void queryClient.invalidateQueries({ queryKey: settingsKeys.appSettings });
     },
   });
 }
 
 export function useBusinessProfile() {
-  return useQuery({ queryKey: BUSINESS_PROFILE_KEY, queryFn: getBusinessProfile });
+  return useQuery({ queryKey: settingsKeys.businessProfile, queryFn: getBusinessProfile });
 }
 
 export function useUpdateBusinessProfile() {
@@ -273,7 +272,7 @@ export function useUpdateBusinessProfile() {
   return useMutation({
     mutationFn: saveBusinessProfile,
     onSuccess: () => {
-      void queryClient.invalidateQueries({ queryKey: BUSINESS_PROFILE_KEY });
+      void queryClient.invalidateQueries({ queryKey: settingsKeys.businessProfile });
     },
   });
 }

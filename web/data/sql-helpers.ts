@@ -1,7 +1,18 @@
 // Small pieces every repository needs (row keys and timestamps are in ids.ts): flags,
-// value lists in column order, and the paged read (one page plus the count under the same filter).
-import type { PagedResult } from "@/data";
+// value lists in column order, placeholder and SET lists, and the paged read (one page
+// plus the count under the same filter).
 import { selectRows, type SqlValue } from "./database";
+import type { PagedResult } from "./paged-result";
+
+/** `count` bound-value placeholders for a VALUES or IN list: "?, ?, ?". */
+export function placeholders(count: number): string {
+  return Array.from({ length: count }, () => "?").join(", ");
+}
+
+/** The SET list of an UPDATE that binds every column: "a = ?, b = ?". */
+export function assignments(columns: readonly string[]): string {
+  return columns.map((column) => `${column} = ?`).join(", ");
+}
 
 /**
  * A flag as the database must receive it. A boolean bound as-is is stored as the text

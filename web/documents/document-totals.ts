@@ -1,6 +1,7 @@
 // The one totals rule of every invoice and quote: editors, detail pages, documents
 // and previews all compute their figures here. Nothing is rounded; rounding happens
 // only when an amount is shown.
+import type { LineParentColumn } from "./line-items-sql";
 
 /** A line as the editors and the totals rule see it; it lives only in page state. */
 export interface EditorLine {
@@ -61,4 +62,36 @@ export function computeDocumentTotals(lines: readonly AmountFields[], docDiscoun
     lineTotal: subtotal + taxTotal,
     total: taxableAmount + taxTotal,
   };
+}
+
+/** Which document's lines a list read sums: the line column and the alias of the document row. */
+export interface LineParent {
+  /** Purchase orders are summed too, though only invoices and quotes write lines. */
+  column: LineParentColumn | "purchase_order_id";
+  alias: string;
+}
+
+/** The summed amount: "net" is the totals' `taxableAmount`, "tax" their `taxTotal`, "gross" their `total`. */
+export type LineAmount = "net" | "tax" | "gross";
+
+/** q·p·(1 − l/100), the per-line part of every line amount. */
+const LINE_PART = "li.quantity * li.unit_price * (1 - li.discount_percent/100.0)";
+
+const LINE_AMOUNT: Record<LineAmount, string> = {
+  gross: `CASE li.is_tax_inclusive WHEN 1 THEN ${LINE_PART} ELSE ${LINE_PART} * (1 + li.tax_rate/100.0) END`,
+  net: `CASE li.is_tax_inclusive WHEN 1 THEN ${LINE_PART} / (1 + li.tax_rate/100.0) ELSE ${LINE_PART} END`,
+  tax: `CASE li.is_tax_inclusive WHEN 1 THEN ${LINE_PART} * li.tax_rate / (100.0 + li.tax_rate) ELSE ${LINE_PART} * li.tax_rate / 100.0 END`,
+};
+
+/**
+ * The SQL of one of `computeDocumentTotals`' figures for the document row `parent.alias`:
+ * the lines' amount summed, then the document discount applied (0 for no lines). List reads
+ * and exports use it, so they show what the detail page and the documents show.
+ */
+export function lineAmountSql(parent: LineParent, amount: LineAmount = "gross"): string {
+  const { column, alias } = parent;
+  return (
+    `COALESCE((SELECT SUM(${LINE_AMOUNT[amount]}) FROM line_items li WHERE li.${column} = ${alias}.id), 0)` +
+    ` * (1 - ${alias}.discount_percent/100.0)`
+  );
 }

@@ -1,7 +1,7 @@
 // The statements that save an invoice or a quote: the document row, the counter and its
 // lines. Both kinds write the same way and differ only in table, columns and counter, so
 // each save is one batch built here and takes effect whole or not at all.
-import { fieldValues, type BatchStatement, type SqlValue } from "@/data";
+import { assignments, fieldValues, placeholders, type BatchStatement, type SqlValue } from "@/data";
 import type { LineItemInput } from "./editor-lines";
 import { insertLineItemsStatement, type LineParentColumn } from "./line-items-sql";
 
@@ -31,8 +31,6 @@ export const DOCUMENT_DEFAULTS = {
 /** What a create writes for a field that is absent (null or missing); an empty text
  *  or a 0 that is given is written as given. Number and dates go as given. */
 const CREATE_FALLBACKS: Readonly<Record<string, SqlValue>> = { ...DOCUMENT_DEFAULTS, po_number: "" };
-
-const placeholders = (count: number) => Array.from({ length: count }, () => "?").join(",");
 
 /** Raises a document counter by one; the table holds the one singleton row, so no condition. */
 export function advanceCounterStatement(counter: DocumentCounterColumn, now: string): BatchStatement {
@@ -80,10 +78,10 @@ export function updateDocumentStatements<F extends string>(
   lines: readonly LineItemInput[],
   now: string,
 ): BatchStatement[] {
-  const assignments = [...doc.fields, "updated_at"].map((column) => `${column} = ?`).join(", ");
+  const sets = assignments([...doc.fields, "updated_at"]);
   const statements: BatchStatement[] = [
     {
-      sql: `UPDATE ${doc.table} SET ${assignments} WHERE id = ?`,
+      sql: `UPDATE ${doc.table} SET ${sets} WHERE id = ?`,
       params: [...fieldValues(data, doc.fields), now, id],
     },
     { sql: `DELETE FROM line_items WHERE ${doc.lineParent} = ?`, params: [id] },

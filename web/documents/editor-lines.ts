@@ -87,6 +87,11 @@ export function toLineItemInputs(lines: readonly EditorLine[]): LineItemInput[] 
   }));
 }
 
+/** Stored lines as a write takes them, e.g. to copy them to another document. */
+export function storedLineInputs(rows: readonly LineItem[]): LineItemInput[] {
+  return toLineItemInputs(toDisplayLines(rows));
+}
+
 /** Picking a product fills the line from it; quantity and discount stay as they were. */
 export function withProduct(line: EditorLine, product: ProductOption): EditorLine {
   return {

@@ -1,6 +1,8 @@
 // Invoices and quotes as documents: their lines, totals, writes, editor, pickers and
 // the form and detail layouts both kinds share. Pages import the preview pages directly.
 export * from "./document-contact";
+export * from "./document-input";
+export * from "./document-keys";
 export * from "./document-totals";
 export * from "./editor-lines";
 export * from "./line-items-sql";

@@ -1,4 +1,4 @@
-import { PlaceholderPage } from "@/app/placeholder-page";
+import { PlaceholderPage } from "@/ui";
 
 export function InvoicePreviewPage() {
   return <PlaceholderPage title="Invoice preview" />;

@@ -1,9 +1,15 @@
-// The one statement that writes all lines of a document, shared by invoices and quotes.
+// The one statement that writes all lines of a document and the one read of them,
+// shared by invoices and quotes.
 import type { BatchStatement, SqlValue } from "@/data";
-import { newUuid } from "@/data";
-import type { LineItemInput } from "./editor-lines";
+import { newUuid, selectRows } from "@/data";
+import type { LineItem, LineItemInput } from "./editor-lines";
 
 export type LineParentColumn = "invoice_id" | "quote_id";
+
+/** A document's lines in their order. */
+export function selectDocumentLines(parentColumn: LineParentColumn, parentId: string): Promise<LineItem[]> {
+  return selectRows<LineItem>(`SELECT * FROM line_items WHERE ${parentColumn} = ? ORDER BY sort_order`, [parentId]);
+}
 
 /** All lines in one INSERT with 12 parameters a line and `sort_order` from 0;
  *  null when there are no lines (no statement is sent then). */

@@ -1,6 +1,7 @@
 // The reads behind the product and contact pickers of the document forms.
 import { useQuery } from "@tanstack/react-query";
 import { selectRows } from "@/data";
+import { pickerKeys } from "./document-keys";
 
 export interface ProductOption {
   id: string;
@@ -41,9 +42,9 @@ export function listContactOptions(role?: string): Promise<ContactOption[]> {
 }
 
 export function useProductOptions() {
-  return useQuery({ queryKey: ["product-options"], queryFn: listProductOptions });
+  return useQuery({ queryKey: pickerKeys.products, queryFn: listProductOptions });
 }
 
 export function useContactOptions(role?: string) {
-  return useQuery({ queryKey: ["contact-options", role], queryFn: () => listContactOptions(role) });
+  return useQuery({ queryKey: pickerKeys.contactsOf(role), queryFn: () => listContactOptions(role) });
 }

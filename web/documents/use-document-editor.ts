@@ -7,10 +7,7 @@ import { useNavigate } from "react-router";
 import { toast } from "@/ui";
 import { computeDocumentTotals, type DocumentTotals, type EditorLine } from "./document-totals";
 import { newEditorLine, toEditorLines, toLineItemInputs, type LineItem, type LineItemInput } from "./editor-lines";
-import type { InvoiceInput } from "@/invoices";
-
-/** The fields every document form has: an invoice's but its due date and PO number. */
-export type DocumentFormValues = Omit<InvoiceInput, "status" | "due_date" | "po_number"> & { status: string };
+import type { DocumentInput } from "./document-input";
 
 /** What a new document takes from the business profile. */
 export interface DocumentNumberProposal {
@@ -35,7 +32,7 @@ export interface DocumentSave<TValues> {
   failedText: string;
 }
 
-export interface DocumentEditorOptions<TValues extends DocumentFormValues, TProposal, TStored> {
+export interface DocumentEditorOptions<TValues extends DocumentInput, TProposal, TStored> {
   /** The route's id: editing when present, creating otherwise. */
   id: string | undefined;
   /** Taken once, at the first render. Module-level, so its identity is stable. */
@@ -52,7 +49,7 @@ export interface DocumentEditorOptions<TValues extends DocumentFormValues, TProp
 /** The untyped-by-kind view the shared form layout works with. */
 export interface DocumentEditor {
   isEdit: boolean;
-  fields: UseFormReturn<DocumentFormValues>;
+  fields: UseFormReturn<DocumentInput>;
   lines: EditorLine[];
   setLines: (lines: EditorLine[]) => void;
   number: string;
@@ -65,7 +62,7 @@ export interface DocumentEditor {
   onSubmit: (event?: BaseSyntheticEvent) => Promise<void>;
 }
 
-export function useDocumentEditor<TValues extends DocumentFormValues, TProposal extends DocumentNumberProposal, TStored>({
+export function useDocumentEditor<TValues extends DocumentInput, TProposal extends DocumentNumberProposal, TStored>({
   id,
   initialValues,
   proposal,
@@ -79,7 +76,7 @@ export function useDocumentEditor<TValues extends DocumentFormValues, TProposal 
   const [initial] = useState(initialValues);
   const form = useForm<TValues>({ defaultValues: initial as DefaultValues<TValues> });
   // The shared fields by their names; the kind's own fields stay typed on `form`.
-  const fields = form as unknown as UseFormReturn<DocumentFormValues>;
+  const fields = form as unknown as UseFormReturn<DocumentInput>;
   const { setValue, reset } = form;
   const [lines, setLines] = useState<EditorLine[]>([]);
   const [saving, setSaving] = useState(false);
@@ -91,7 +88,7 @@ export function useDocumentEditor<TValues extends DocumentFormValues, TProposal 
 
   useEffect(() => {
     if (isEdit || !proposal) return;
-    const values: Partial<DocumentFormValues> = {
+    const values: Partial<DocumentInput> = {
       number: proposal.number,
       currency: proposal.currency,
       ...proposalValues?.(proposal),

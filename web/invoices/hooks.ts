@@ -1,7 +1,9 @@
-// Query and mutation hooks of invoices: they own the invoice cache keys and name what
-// each write makes stale.
+// Query and mutation hooks of invoices: they read under `invoiceKeys` and name what each
+// write makes stale.
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
-import type { LineItemInput } from "@/documents";
+import { invalidateKeys } from "@/data";
+import { dashboardKeys } from "@/dashboard";
+import { invoiceKeys, type LineItemInput } from "@/documents";
 import {
   createInvoice,
   getInvoiceDetail,
@@ -16,14 +18,14 @@ import type { InvoiceInput, InvoiceListParams } from "./types";
 
 export function useInvoices(status: InvoiceListParams["status"], page: number, pageSize: number, search?: string) {
   return useQuery({
-    queryKey: ["invoices", status, page, pageSize, search],
+    queryKey: invoiceKeys.list(status, page, pageSize, search),
     queryFn: () => listInvoices({ status, page, pageSize, search }),
   });
 }
 
 export function useInvoiceDetail(id: string | undefined) {
   return useQuery({
-    queryKey: ["invoice-detail", id],
+    queryKey: invoiceKeys.detail(id),
     queryFn: () => getInvoiceDetail(id as string),
     enabled: typeof id === "string" && id !== "",
   });
@@ -31,23 +33,19 @@ export function useInvoiceDetail(id: string | undefined) {
 
 export function useInvoiceForEdit(id: string | undefined) {
   return useQuery({
-    queryKey: ["invoice-edit", id],
+    queryKey: invoiceKeys.edit(id),
     queryFn: () => getInvoiceForEdit(id as string),
     enabled: typeof id === "string" && id !== "",
   });
 }
 
 export function useNextInvoiceNumber(enabled: boolean) {
-  return useQuery({ queryKey: ["next-invoice-number"], queryFn: getNextInvoiceNumber, enabled });
+  return useQuery({ queryKey: invoiceKeys.nextNumber, queryFn: getNextInvoiceNumber, enabled });
 }
 
-// Invalidations are issued, not awaited: the mutation resolves once they are under way.
-type Keys = readonly (readonly unknown[])[];
 function useInvalidate() {
   const client = useQueryClient();
-  return (keys: Keys) => {
-    for (const queryKey of keys) void client.invalidateQueries({ queryKey });
-  };
+  return (keys: readonly (readonly unknown[])[]) => invalidateKeys(client, keys);
 }
 
 export function useCreateInvoice() {
@@ -56,7 +54,7 @@ export function useCreateInvoice() {
     mutationFn: ({ data, lineItems, incrementNumber }: { data: InvoiceInput; lineItems: LineItemInput[]; incrementNumber: boolean }) =>
       createInvoice(data, lineItems, incrementNumber),
     onSuccess: (id) => {
-      invalidate([["invoices"], ["invoice-detail", id], ["next-invoice-number"], ["dashboard-stats"]]);
+      invalidate([invoiceKeys.lists, invoiceKeys.detail(id), invoiceKeys.nextNumber, dashboardKeys.stats]);
     },
   });
 }
@@ -67,7 +65,7 @@ export function useUpdateInvoice() {
     mutationFn: ({ id, data, lineItems }: { id: string; data: InvoiceInput; lineItems: LineItemInput[] }) =>
       updateInvoice(id, data, lineItems),
     onSuccess: (_result, { id }) => {
-      invalidate([["invoices"], ["invoice-detail", id], ["invoice-edit", id], ["next-invoice-number"], ["dashboard-stats"]]);
+      invalidate([invoiceKeys.lists, invoiceKeys.detail(id), invoiceKeys.edit(id), invoiceKeys.nextNumber, dashboardKeys.stats]);
     },
   });
 }
@@ -79,7 +77,7 @@ export function useMarkInvoicePaid() {
     // The edit read goes stale too: a form opened before would otherwise save the old
     // status over the payment.
     onSuccess: (_result, id) => {
-      invalidate([["invoice-detail", id], ["invoices"], ["dashboard-stats"], ["invoice-edit", id]]);
+      invalidate([invoiceKeys.detail(id), invoiceKeys.lists, dashboardKeys.stats, invoiceKeys.edit(id)]);
     },
   });
 }
@@ -89,7 +87,7 @@ export function useVoidInvoice() {
   return useMutation({
     mutationFn: (id: string) => voidInvoice(id),
     onSuccess: (_result, id) => {
-      invalidate([["invoice-detail", id], ["invoices"]]);
+      invalidate([invoiceKeys.detail(id), invoiceKeys.lists]);
     },
   });
 }

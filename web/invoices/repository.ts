@@ -10,12 +10,16 @@ import {
 } from "@/data";
 import type { PagedResult } from "@/data";
 import {
-  DOCUMENT_CONTACT_COLUMNS,
+  DOCUMENT_INPUT_FIELDS,
   createDocumentStatements,
+  documentContactFields,
+  lineAmountSql,
+  selectDocumentLines,
+  selectDocumentWithContact,
   updateDocumentStatements,
   type DocumentTable,
-  type LineItem,
   type LineItemInput,
+  type LineParent,
 } from "@/documents";
 import type {
   Invoice,
@@ -30,16 +34,7 @@ import type {
   NextInvoiceNumber,
 } from "./types";
 
-/** q·p·(1 − l/100), the per-line part of every line amount below. */
-const LINE_PART = "li.quantity * li.unit_price * (1 - li.discount_percent/100.0)";
-const LINE_GROSS = `CASE li.is_tax_inclusive WHEN 1 THEN ${LINE_PART} ELSE ${LINE_PART} * (1 + li.tax_rate/100.0) END`;
-const LINE_NET = `CASE li.is_tax_inclusive WHEN 1 THEN ${LINE_PART} / (1 + li.tax_rate/100.0) ELSE ${LINE_PART} END`;
-const LINE_VAT = `CASE li.is_tax_inclusive WHEN 1 THEN ${LINE_PART} * li.tax_rate / (100.0 + li.tax_rate) ELSE ${LINE_PART} * li.tax_rate / 100.0 END`;
-const DISCOUNT_FACTOR = "(1 - i.discount_percent/100.0)";
-
-function lineSum(expression: string): string {
-  return `COALESCE((SELECT SUM(${expression}) FROM line_items li WHERE li.invoice_id = i.id), 0)`;
-}
+const INVOICE_LINES: LineParent = { column: "invoice_id", alias: "i" };
 
 const AMOUNT_PAID = "COALESCE((SELECT SUM(p.amount) FROM payments p WHERE p.invoice_id = i.id), 0) as amount_paid";
 const FROM_INVOICES = "FROM invoices i LEFT JOIN contacts c ON c.id = i.contact_id";
@@ -82,7 +77,7 @@ export async function listInvoices({
   // The list shows what the invoice asks for, so the document discount applies here too.
   const rows = await selectRows<Omit<InvoiceListRow, "outstanding">>(
     `SELECT i.id, i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, i.status, i.currency, ` +
-      `${lineSum(LINE_GROSS)} * ${DISCOUNT_FACTOR} as total, ${AMOUNT_PAID} ` +
+      `${lineAmountSql(INVOICE_LINES, "gross")} as total, ${AMOUNT_PAID} ` +
       `FROM (SELECT i.id, i.issue_date ${from} ${where} ORDER BY i.issue_date DESC LIMIT ? OFFSET ?) page ` +
       `JOIN invoices i ON i.id = page.id LEFT JOIN contacts c ON c.id = i.contact_id ORDER BY page.issue_date DESC`,
     [...params, pageSize, offset],
@@ -94,17 +89,15 @@ export async function listInvoices({
   };
 }
 
-const LINES_OF_INVOICE = "SELECT * FROM line_items WHERE invoice_id = ? ORDER BY sort_order";
-
 export async function getInvoiceDetail(id: string): Promise<InvoiceDetail> {
-  const rows = await selectRows<InvoiceWithContact>(`SELECT i.*, ${DOCUMENT_CONTACT_COLUMNS} ${FROM_INVOICES} WHERE i.id = ?`, [id]);
-  const lineItems = await selectRows<LineItem>(LINES_OF_INVOICE, [id]);
-  return { inv: rows[0], lineItems };
+  const inv = await selectDocumentWithContact<Invoice>("invoices", id);
+  const lineItems = await selectDocumentLines("invoice_id", id);
+  return { inv, lineItems };
 }
 
 export async function getInvoiceForEdit(id: string): Promise<InvoiceForEdit> {
   const rows = await selectRows<Invoice>("SELECT * FROM invoices WHERE id = ?", [id]);
-  const items = await selectRows<LineItem>(LINES_OF_INVOICE, [id]);
+  const items = await selectDocumentLines("invoice_id", id);
   return { inv: rows[0], items };
 }
 
@@ -135,21 +128,7 @@ export async function getNextInvoiceNumber(): Promise<NextInvoiceNumber> {
 }
 
 /** The invoice form's fields, in the column order of the invoice writes. */
-export const INVOICE_INPUT_FIELDS = [
-  "number",
-  "status",
-  "issue_date",
-  "due_date",
-  "contact_id",
-  "currency",
-  "exchange_rate",
-  "discount_percent",
-  "discount_label",
-  "notes",
-  "terms_and_conditions",
-  "po_number",
-  "reference",
-] as const satisfies readonly (keyof InvoiceInput)[];
+export const INVOICE_INPUT_FIELDS = [...DOCUMENT_INPUT_FIELDS, "due_date", "po_number"] as const satisfies readonly (keyof InvoiceInput)[];
 
 const INVOICE_TABLE: DocumentTable<keyof InvoiceInput> = {
   table: "invoices",
@@ -195,9 +174,9 @@ export async function listInvoicesForExport({
     `SELECT i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, i.status, i.currency, ` +
       `COALESCE(i.po_number, '') as po_number, COALESCE(i.reference, '') as reference, ` +
       `i.discount_percent as doc_discount_percent, ` +
-      `${lineSum(LINE_NET)} * ${DISCOUNT_FACTOR} as subtotal_excl_vat, ` +
-      `${lineSum(LINE_VAT)} * ${DISCOUNT_FACTOR} as vat_amount, ` +
-      `${lineSum(LINE_GROSS)} * ${DISCOUNT_FACTOR} as total, ` +
+      `${lineAmountSql(INVOICE_LINES, "net")} as subtotal_excl_vat, ` +
+      `${lineAmountSql(INVOICE_LINES, "tax")} as vat_amount, ` +
+      `${lineAmountSql(INVOICE_LINES, "gross")} as total, ` +
       `${AMOUNT_PAID} ${FROM_INVOICES} ${where} ORDER BY i.issue_date DESC`,
     params,
   );
@@ -217,15 +196,6 @@ export function toInvoiceDocument(row: InvoiceWithContact): InvoiceDocumentData 
     terms_and_conditions: row.terms_and_conditions,
     po_number: row.po_number,
     reference: row.reference,
-    contact_name: row.contact_name,
-    contact_email: row.contact_email,
-    contact_phone: row.contact_phone,
-    contact_address_line1: row.contact_address_line1,
-    contact_address_line2: row.contact_address_line2,
-    contact_city: row.contact_city,
-    contact_province: row.contact_province,
-    contact_postal_code: row.contact_postal_code,
-    contact_country: row.contact_country,
-    contact_vat_number: row.contact_vat_number,
+    ...documentContactFields(row),
   };
 }

@@ -1,49 +1,26 @@
 // Records of the invoice repository, as the SQL plugin returns and takes them.
-import type { DocumentContactFields, LineItem } from "@/documents";
+import type { DocumentContactFields, DocumentData, DocumentInput, DocumentRow, LineItem } from "@/documents";
 
 export type InvoiceStatus = "draft" | "sent" | "partiallyPaid" | "paid" | "overdue" | "void";
 
 /** An `invoices` row. */
-export interface Invoice {
-  id: string;
-  number: string;
+export interface Invoice extends DocumentRow {
   status: InvoiceStatus;
-  issue_date: string;
   due_date: string;
-  sent_at: string | null;
   viewed_at: string | null;
   paid_at: string | null;
   contact_id: string;
-  currency: string;
-  exchange_rate: number;
-  discount_percent: number;
-  discount_label: string;
-  notes: string;
-  terms_and_conditions: string;
   po_number: string;
-  reference: string;
   is_recurring: number;
   recurring_frequency: string | null;
   converted_from_quote_id: string | null;
-  created_at: string;
-  updated_at: string;
 }
 
 /** What the invoice form writes. */
-export interface InvoiceInput {
-  number: string;
+export interface InvoiceInput extends DocumentInput {
   status: InvoiceStatus;
-  issue_date: string;
   due_date: string;
-  contact_id: string | null;
-  currency: string;
-  exchange_rate: number;
-  discount_percent: number;
-  discount_label: string;
-  notes: string;
-  terms_and_conditions: string;
   po_number: string;
-  reference: string;
 }
 
 export interface InvoiceListRow {
@@ -99,18 +76,10 @@ export interface InvoiceExportRow {
   outstanding: number;
 }
 
-export interface InvoiceDocumentData extends DocumentContactFields {
-  number: string;
-  status: string;
-  issue_date: string;
+export interface InvoiceDocumentData extends DocumentData {
   due_date: string;
   paid_at: string | null;
-  currency: string;
-  discount_percent: number;
-  notes: string;
-  terms_and_conditions: string;
   po_number: string;
-  reference: string;
 }
 
 export interface InvoiceListParams {

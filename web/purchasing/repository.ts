@@ -1,12 +1,10 @@
 // Reads of the purchase-order and expense lists; nothing in the program writes them.
 import { containsPattern, selectPage, type PagedResult } from "@/data";
+import { lineAmountSql } from "@/documents";
 import type { ExpenseListRow, ExpenseStatus, PurchaseOrderListRow, PurchaseOrderStatus, PurchasingListParams } from "./types";
 
-const LINE_PART = "li.quantity * li.unit_price * (1 - li.discount_percent/100.0)";
-const LINE_GROSS = `CASE li.is_tax_inclusive WHEN 1 THEN ${LINE_PART} ELSE ${LINE_PART} * (1 + li.tax_rate/100.0) END`;
 /** As on the invoice and quote lists: the order's total after its document discount. */
-const ORDER_TOTAL =
-  `COALESCE((SELECT SUM(${LINE_GROSS}) FROM line_items li WHERE li.purchase_order_id = po.id), 0) * (1 - po.discount_percent/100.0)`;
+const ORDER_TOTAL = lineAmountSql({ column: "purchase_order_id", alias: "po" });
 
 export async function listPurchaseOrders({
   status,

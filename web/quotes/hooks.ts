@@ -1,7 +1,9 @@
 // Cached quote reads and the writes that refresh them. Invalidations are issued, not
 // awaited: a mutation resolves as soon as its write has succeeded.
-import { useMutation, useQuery, useQueryClient, type QueryClient } from "@tanstack/react-query";
-import type { LineItemInput } from "@/documents";
+import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { invalidateKeys } from "@/data";
+import { dashboardKeys } from "@/dashboard";
+import { invoiceKeys, quoteKeys, type LineItemInput } from "@/documents";
 import {
   convertQuoteToInvoice,
   createQuote,
@@ -13,20 +15,16 @@ import {
 } from "./repository";
 import type { QuoteInput, QuoteStatus } from "./types";
 
-function invalidate(client: QueryClient, keys: unknown[][]) {
-  for (const queryKey of keys) void client.invalidateQueries({ queryKey });
-}
-
 export function useQuotes(status: QuoteStatus | "all", page: number, pageSize: number, search?: string) {
   return useQuery({
-    queryKey: ["quotes", status, page, pageSize, search],
+    queryKey: quoteKeys.list(status, page, pageSize, search),
     queryFn: () => listQuotes({ status, page, pageSize, search }),
   });
 }
 
 export function useQuoteDetail(id: string | undefined) {
   return useQuery({
-    queryKey: ["quote-detail", id],
+    queryKey: quoteKeys.detail(id),
     queryFn: () => getQuoteDetail(id as string),
     enabled: !!id,
   });
@@ -34,7 +32,7 @@ export function useQuoteDetail(id: string | undefined) {
 
 export function useQuoteForEdit(id: string | undefined) {
   return useQuery({
-    queryKey: ["quote-edit", id],
+    queryKey: quoteKeys.edit(id),
     queryFn: () => getQuoteForEdit(id as string),
     enabled: !!id,
   });
@@ -42,7 +40,7 @@ export function useQuoteForEdit(id: string | undefined) {
 
 export function useNextQuoteNumber(enabled: boolean) {
   return useQuery({
-    queryKey: ["next-quote-number"],
+    queryKey: quoteKeys.nextNumber,
     queryFn: getNextQuoteNumber,
     enabled,
   });
@@ -53,7 +51,7 @@ export function useCreateQuote() {
   return useMutation({
     mutationFn: (v: { data: QuoteInput; lineItems: LineItemInput[]; incrementNumber: boolean }) =>
       createQuote(v.data, v.lineItems, v.incrementNumber),
-    onSuccess: (id) => invalidate(client, [["quotes"], ["quote-detail", id], ["next-quote-number"]]),
+    onSuccess: (id) => invalidateKeys(client, [quoteKeys.lists, quoteKeys.detail(id), quoteKeys.nextNumber]),
   });
 }
 
@@ -63,7 +61,7 @@ export function useUpdateQuote() {
     mutationFn: (v: { id: string; data: QuoteInput; lineItems: LineItemInput[] }) =>
       updateQuote(v.id, v.data, v.lineItems),
     onSuccess: (_, v) =>
-      invalidate(client, [["quotes"], ["quote-detail", v.id], ["quote-edit", v.id], ["next-quote-number"]]),
+      invalidateKeys(client, [quoteKeys.lists, quoteKeys.detail(v.id), quoteKeys.edit(v.id), quoteKeys.nextNumber]),
   });
 }
 
@@ -73,14 +71,14 @@ export function useConvertQuoteToInvoice() {
     mutationFn: (quoteId: string) => convertQuoteToInvoice(quoteId),
     // "quote-edit" too: an edit form opened before would otherwise save the old status back.
     onSuccess: (invoiceId, quoteId) =>
-      invalidate(client, [
-        ["quotes"],
-        ["quote-detail", quoteId],
-        ["quote-edit", quoteId],
-        ["invoices"],
-        ["invoice-detail", invoiceId],
-        ["next-invoice-number"],
-        ["dashboard-stats"],
+      invalidateKeys(client, [
+        quoteKeys.lists,
+        quoteKeys.detail(quoteId),
+        quoteKeys.edit(quoteId),
+        invoiceKeys.lists,
+        invoiceKeys.detail(invoiceId),
+        invoiceKeys.nextNumber,
+        dashboardKeys.stats,
       ]),
   });
 }

@@ -13,13 +13,17 @@ import {
   type BatchStatement,
 } from "@/data";
 import {
-  DOCUMENT_CONTACT_COLUMNS,
+  DOCUMENT_INPUT_FIELDS,
   advanceCounterStatement,
   createDocumentStatements,
+  documentContactFields,
   insertLineItemsStatement,
+  lineAmountSql,
+  selectDocumentLines,
+  selectDocumentWithContact,
+  storedLineInputs,
   updateDocumentStatements,
   type DocumentTable,
-  type LineItem,
   type LineItemInput,
 } from "@/documents";
 import type { PagedResult } from "@/data";
@@ -39,12 +43,8 @@ export const QUOTE_ALREADY_INVOICED = "Quote has already been converted to an in
 export const BUSINESS_PROFILE_NOT_FOUND = "Business profile not found";
 export const QUOTE_NOT_FOUND = "Quote not found";
 
-// A line's gross amount; times the document discount factor this is what the quote
-// asks for, the same figure the detail page and the documents show.
-const QUOTE_TOTAL_SQL = `COALESCE((SELECT SUM(CASE li.is_tax_inclusive WHEN 1
-      THEN li.quantity * li.unit_price * (1 - li.discount_percent/100.0)
-      ELSE li.quantity * li.unit_price * (1 - li.discount_percent/100.0) * (1 + li.tax_rate/100.0) END)
-    FROM line_items li WHERE li.quote_id = q.id), 0) * (1 - q.discount_percent/100.0) as total`;
+// What the quote asks for, the same figure the detail page and the documents show.
+const QUOTE_TOTAL_SQL = `${lineAmountSql({ column: "quote_id", alias: "q" }, "gross")} as total`;
 
 export async function listQuotes({
   status,
@@ -69,15 +69,10 @@ export async function listQuotes({
   });
 }
 
-const LINES_OF_QUOTE_SQL = "SELECT * FROM line_items WHERE quote_id = ? ORDER BY sort_order";
-
 export async function getQuoteDetail(id: string): Promise<QuoteDetail> {
-  const rows = await selectRows<QuoteWithContact>(
-    `SELECT q.*, ${DOCUMENT_CONTACT_COLUMNS} FROM quotes q LEFT JOIN contacts c ON c.id = q.contact_id WHERE q.id = ?`,
-    [id],
-  );
-  const lineItems = await selectRows<LineItem>(LINES_OF_QUOTE_SQL, [id]);
-  return { quote: rows[0], lineItems };
+  const quote = await selectDocumentWithContact<Quote>("quotes", id);
+  const lineItems = await selectDocumentLines("quote_id", id);
+  return { quote, lineItems };
 }
 
 export function toQuoteDocument(q: QuoteWithContact): QuoteDocumentData {
@@ -93,22 +88,13 @@ export function toQuoteDocument(q: QuoteWithContact): QuoteDocumentData {
     notes: q.notes,
     terms_and_conditions: q.terms_and_conditions,
     reference: q.reference,
-    contact_name: q.contact_name,
-    contact_email: q.contact_email,
-    contact_phone: q.contact_phone,
-    contact_address_line1: q.contact_address_line1,
-    contact_address_line2: q.contact_address_line2,
-    contact_city: q.contact_city,
-    contact_province: q.contact_province,
-    contact_postal_code: q.contact_postal_code,
-    contact_country: q.contact_country,
-    contact_vat_number: q.contact_vat_number,
+    ...documentContactFields(q),
   };
 }
 
 export async function getQuoteForEdit(id: string): Promise<QuoteForEdit> {
   const rows = await selectRows<Quote>("SELECT * FROM quotes WHERE id = ?", [id]);
-  const items = await selectRows<LineItem>(LINES_OF_QUOTE_SQL, [id]);
+  const items = await selectDocumentLines("quote_id", id);
   return { quote: rows[0], items };
 }
 
@@ -135,20 +121,7 @@ export async function getNextQuoteNumber(): Promise<NextQuoteNumber> {
 }
 
 /** The quote form's fields, in the column order of the quote writes. */
-export const QUOTE_INPUT_FIELDS = [
-  "number",
-  "status",
-  "issue_date",
-  "expiry_date",
-  "contact_id",
-  "currency",
-  "exchange_rate",
-  "discount_percent",
-  "discount_label",
-  "notes",
-  "terms_and_conditions",
-  "reference",
-] as const satisfies readonly (keyof QuoteInput)[];
+export const QUOTE_INPUT_FIELDS = [...DOCUMENT_INPUT_FIELDS, "expiry_date"] as const satisfies readonly (keyof QuoteInput)[];
 
 const QUOTE_TABLE: DocumentTable<keyof QuoteInput> = {
   table: "quotes",
@@ -166,17 +139,6 @@ export async function createQuote(data: QuoteInput, lines: LineItemInput[], incr
 export async function updateQuote(id: string, data: QuoteInput, lines: LineItemInput[]): Promise<void> {
   await executeBatch(updateDocumentStatements(QUOTE_TABLE, id, data, lines, nowTimestamp()));
 }
-
-const toLineInput = (row: LineItem): LineItemInput => ({
-  product_id: row.product_id,
-  item_description: row.item_description,
-  quantity: row.quantity,
-  unit_price: row.unit_price,
-  unit: row.unit,
-  tax_rate: row.tax_rate,
-  is_tax_inclusive: row.is_tax_inclusive as 1 | 0,
-  discount_percent: row.discount_percent,
-});
 
 export async function convertQuoteToInvoice(quoteId: string): Promise<string> {
   const { quote, lineItems } = await getQuoteDetail(quoteId);
@@ -221,7 +183,7 @@ export async function convertQuoteToInvoice(quoteId: string): Promise<string> {
     advanceCounterStatement("invoice_next_number", now),
   ];
   // The copy keeps the quote's order, renumbered from 0; the quote keeps its own lines.
-  const lineInsert = insertLineItemsStatement("invoice_id", invoiceId, lineItems.map(toLineInput), now);
+  const lineInsert = insertLineItemsStatement("invoice_id", invoiceId, storedLineInputs(lineItems), now);
   if (lineInsert) statements.push(lineInsert);
   // Guarded: a quote converted meanwhile (a second click) rolls the whole batch back.
   statements.push({

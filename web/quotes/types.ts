@@ -1,29 +1,16 @@
-import type { DocumentContactFields, LineItem } from "@/documents";
+// Records of the quote repository, as the SQL plugin returns and takes them.
+import type { DocumentContactFields, DocumentData, DocumentInput, DocumentRow, LineItem } from "@/documents";
 
 export type QuoteStatus = "draft" | "sent" | "accepted" | "declined" | "expired" | "invoiced";
 
 /** A `quotes` row as the SQL plugin returns it. */
-export interface Quote {
-  id: string;
-  number: string;
+export interface Quote extends DocumentRow {
   status: QuoteStatus;
-  issue_date: string;
   expiry_date: string;
-  sent_at: string | null;
   accepted_at: string | null;
   declined_at: string | null;
-  contact_id: string | null;
-  currency: string;
-  exchange_rate: number;
-  discount_percent: number;
-  discount_label: string;
-  notes: string;
-  terms_and_conditions: string;
-  reference: string;
   converted_to_invoice_id: string | null;
   converted_at: string | null;
-  created_at: string;
-  updated_at: string;
 }
 
 export interface QuoteListRow {
@@ -58,33 +45,16 @@ export interface NextQuoteNumber {
   currency: string;
 }
 
-export interface QuoteInput {
-  number: string;
+export interface QuoteInput extends DocumentInput {
   status: QuoteStatus;
-  issue_date: string;
   expiry_date: string;
-  contact_id: string | null;
-  currency: string;
-  exchange_rate: number;
-  discount_percent: number;
-  discount_label: string;
-  notes: string;
-  terms_and_conditions: string;
-  reference: string;
 }
 
-export interface QuoteDocumentData extends DocumentContactFields {
-  number: string;
+export interface QuoteDocumentData extends DocumentData {
   status: QuoteStatus;
-  issue_date: string;
   expiry_date: string;
   accepted_at: string | null;
   declined_at: string | null;
-  currency: string;
-  discount_percent: number;
-  notes: string;
-  terms_and_conditions: string;
-  reference: string;
 }
 
 export interface QuoteListParams {

@@ -3,7 +3,7 @@
 import { createElement, type ReactNode } from "react";
 import { vi } from "vitest";
 import { QueryClient, QueryClientProvider, type QueryObserverOptions } from "@tanstack/react-query";
-import { deleteAllData, executeSql, newUuid, selectRows, type SqlValue } from "@/data";
+import { deleteAllData, executeSql, newUuid, placeholders, selectRows, type SqlValue } from "@/data";
 import { DOCUMENT_DEFAULTS, type LineItemInput } from "@/documents";
 import type { InvoiceInput } from "@/invoices";
 import type { QuoteInput } from "@/quotes";
@@ -14,7 +14,7 @@ export const SEED_TIMESTAMP = "2020-01-01T00:00:00.000Z";
 /** One row written straight into a table, column by column, every value bound. */
 export async function insertRow(table: string, columns: Record<string, SqlValue>): Promise<void> {
   const names = Object.keys(columns);
-  await executeSql(`INSERT INTO ${table} (${names.join(", ")}) VALUES (${names.map(() => "?").join(", ")})`, Object.values(columns));
+  await executeSql(`INSERT INTO ${table} (${names.join(", ")}) VALUES (${placeholders(names.length)})`, Object.values(columns));
 }
 
 /** A contact with the given display name and further columns; returns its id. */

@@ -55,3 +55,4 @@ export { Pagination, pageWindow, resultCountText, type PaginationProps } from ".
 export { ListPage, SearchField, FilterTabs, useFollowTotal, usePageFilter, type ListColumn } from "./list-page";
 export { OptionPicker, type OptionPickerProps } from "./option-picker";
 export { CenteredText } from "./centered-text";
+export { PlaceholderPage } from "./placeholder-page";

@@ -1,0 +1,6 @@
+// Contacts: the repository, its hooks and the display-name rules. The route table imports
+// the pages from their own modules.
+export * from "./types";
+export * from "./repository";
+export * from "./hooks";
+export * from "./contact-display";

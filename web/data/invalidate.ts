@@ -1,0 +1,7 @@
+import type { QueryClient } from "@tanstack/react-query";
+
+/** Marks the cached reads under each key stale, in order. Issued, not awaited: a mutation
+ *  resolves as soon as its write has succeeded. */
+export function invalidateKeys(client: QueryClient, keys: readonly (readonly unknown[])[]): void {
+  for (const queryKey of keys) void client.invalidateQueries({ queryKey });
+}
