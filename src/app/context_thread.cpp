@@ -2,16 +2,16 @@
 
 #include <pthread.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "webshell/startup.h"
 
 namespace vantrel {
 
 namespace {
 
 constexpr std::size_t kContextStack = 8 * 1024 * 1024;
-constexpr int kStartupFailure = 101;
 
 void* context_thread_main(void* arg) {
   // Named from inside: the thread may be gone before its creator could name it.
@@ -30,8 +30,7 @@ void run_on_context_thread(const std::function<void()>& job) {
   int err = pthread_create(&thread, &attr, context_thread_main, const_cast<std::function<void()>*>(&job));
   pthread_attr_destroy(&attr);
   if (err != 0) {
-    std::fprintf(stderr, "unable to create thread with 8MiB stack: %s\n", std::strerror(err));
-    std::exit(kStartupFailure);
+    webshell::fail_startup(std::string("unable to create thread with 8MiB stack: ") + std::strerror(err));
   }
   pthread_join(thread, nullptr);
 }

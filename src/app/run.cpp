@@ -1,13 +1,9 @@
 #include "app/run.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
-
-#include <glib.h>
 
 #include "app/app_context.h"
 #include "app/context_thread.h"
@@ -15,18 +11,12 @@
 #include "webshell/dialog_plugin.h"
 #include "webshell/fs_plugin.h"
 #include "webshell/opener_plugin.h"
+#include "webshell/startup.h"
 #include "webshell/sql/sql_plugin.h"
 
 namespace vantrel {
 
 namespace {
-
-constexpr int kStartupFailure = 101;
-
-[[noreturn]] void fail(const std::string& message) {
-  std::fprintf(stderr, "%s\n", message.c_str());
-  std::exit(kStartupFailure);
-}
 
 webshell::AppContext build_context_on_thread(const webshell::EmbeddedAssets* assets) {
   std::optional<webshell::AppContext> result;
@@ -39,16 +29,8 @@ webshell::AppContext build_context_on_thread(const webshell::EmbeddedAssets* ass
       std::fprintf(stderr, "thread '%s' panicked\n", kContextThreadName);
     }
   });
-  if (!result) fail("webshell: creating the generated application context panicked");
+  if (!result) webshell::fail_startup("webshell: creating the generated application context panicked");
   return std::move(*result);
-}
-
-// $XDG_DATA_HOME (default ~/.local/share) / the identifier: where zell.db lives.
-std::string data_dir() {
-  gchar* dir = g_build_filename(g_get_user_data_dir(), kIdentifier, nullptr);
-  std::string out = dir;
-  g_free(dir);
-  return out;
 }
 
 }  // namespace
@@ -58,7 +40,7 @@ int run() {
   plugins.push_back(webshell::make_opener_plugin());
   plugins.push_back(webshell::make_fs_plugin());
   plugins.push_back(webshell::make_dialog_plugin());
-  plugins.push_back(webshell::sql::make_sql_plugin(vantrel_migrations(), data_dir()));
+  plugins.push_back(webshell::sql::make_sql_plugin(vantrel_migrations()));
 
   webshell::AppContext context = build_context_on_thread(&EMBEDDED_ASSETS);
   return webshell::run_application(std::move(context), std::move(plugins));

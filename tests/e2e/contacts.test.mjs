@@ -274,18 +274,34 @@ test("the saved role decides whether a contact opens under /suppliers or /custom
     await waitFor("two customers", async () => (await listedNames(app)).length === 2);
     assert.deepEqual(await listedNames(app), ["Dual Co", "Turned Client"]);
 
-    // Editing a supplier keeps it a supplier; a stored display name that differs from the
-    // company gives way to the company as soon as the form is filled.
-    await app.sql("UPDATE contacts SET display_name = 'Parts (old name)' WHERE id = ?", [partsId]);
+    // Editing a supplier keeps it a supplier. A display name typed by hand, unlike its
+    // company, is what the form shows and what a save of another field keeps; only an edit
+    // of the company proposes a new one.
+    const branch = "Parts \u2013 Durban branch";
+    await app.sql("UPDATE contacts SET display_name = ? WHERE id = ?", [branch, partsId]);
     await app.goto(`/suppliers/${partsId}/edit`);
     await waitForValue(app, field("company_name"), "Parts Ltd");
-    await waitForValue(app, field("display_name"), "Parts Ltd");
+    await waitForHeading(app, branch);
+    assert.equal(await valueOf(app, field("display_name")), branch);
+    await app.fill(field("phone"), "031 555 0101");
     await app.fill(field("email"), "orders@parts.test");
+    assert.equal(await valueOf(app, field("display_name")), branch);
     await clickCentered(app, "Save Changes");
     await app.waitForText("Contact updated");
     await waitForRoute(app, new RegExp(`^/suppliers/${partsId}$`));
-    assert.deepEqual(await app.sql("SELECT display_name, role, email FROM contacts WHERE id = ?", [partsId]), [
-      { display_name: "Parts Ltd", role: "supplier", email: "orders@parts.test" },
+    assert.deepEqual(await app.sql("SELECT display_name, role, email, phone FROM contacts WHERE id = ?", [partsId]), [
+      { display_name: branch, role: "supplier", email: "orders@parts.test", phone: "031 555 0101" },
+    ]);
+
+    await app.goto(`/suppliers/${partsId}/edit`);
+    await waitForHeading(app, branch);
+    await app.fill(field("company_name"), "Parts Holdings");
+    await waitForValue(app, field("display_name"), "Parts Holdings");
+    await clickCentered(app, "Save Changes");
+    await app.waitForText("Contact updated");
+    await waitForRoute(app, new RegExp(`^/suppliers/${partsId}$`));
+    assert.deepEqual(await app.sql("SELECT display_name, company_name FROM contacts WHERE id = ?", [partsId]), [
+      { display_name: "Parts Holdings", company_name: "Parts Holdings" },
     ]);
   }));
 

@@ -29,6 +29,9 @@ function initialValues(role: ContactRole): ContactFormValues {
   return { ...CONTACT_DEFAULTS, role, is_archived: 0 };
 }
 
+/** The fields whose edits propose a new display name. */
+const NAME_FIELDS: ReadonlySet<string> = new Set(["company_name", "first_name", "last_name"]);
+
 const BILLING_TO_SHIPPING = [
   ["address_line1", "shipping_address_line1"],
   ["address_line2", "shipping_address_line2"],
@@ -53,7 +56,7 @@ function ContactForm({ editId, defaultRole }: { editId?: string; defaultRole: Co
   const updateContact = useUpdateContact();
 
   const form = useForm<ContactFormValues>({ defaultValues: initialValues(defaultRole) });
-  const { register, control, setValue, getValues, handleSubmit, reset, formState } = form;
+  const { register, control, setValue, getValues, handleSubmit, reset, watch, formState } = form;
 
   // An edit saves only once its read has been applied: while it is pending or after it
   // failed, the form holds blank values that would overwrite the stored row. A read that
@@ -67,15 +70,21 @@ function ContactForm({ editId, defaultRole }: { editId?: string; defaultRole: Co
     if (readDone) setReadApplied(true);
   }, [loaded, readDone, reset]);
 
-  // The display name follows the company or the person's names whenever one of them changes.
-  const [companyName, firstName, lastName] = useWatch({
-    control,
-    name: ["company_name", "first_name", "last_name"],
-  });
+  // The display name follows the company or the person's names when the user edits one of
+  // them. Filling the form from the stored row is no edit: a display name typed by hand
+  // stays as stored. Only input events carry a `type`; reset and setValue do not.
   useEffect(() => {
-    const candidate = displayNameCandidate({ company_name: companyName, first_name: firstName, last_name: lastName });
-    if (candidate) setValue("display_name", candidate);
-  }, [companyName, firstName, lastName, setValue]);
+    const { unsubscribe } = watch((values, { name, type }) => {
+      if (!type || !name || !NAME_FIELDS.has(name)) return;
+      const candidate = displayNameCandidate({
+        company_name: values.company_name ?? "",
+        first_name: values.first_name ?? "",
+        last_name: values.last_name ?? "",
+      });
+      if (candidate) setValue("display_name", candidate);
+    });
+    return unsubscribe;
+  }, [watch, setValue]);
 
   const [displayName, role, sameAsBilling] = useWatch({
     control,

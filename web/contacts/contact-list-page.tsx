@@ -1,16 +1,16 @@
 import { useNavigate } from "react-router";
 import { Building2, Plus, User } from "lucide-react";
-import { Badge, Button, ListPage, SearchField, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
+import { Badge, Button, ListPage, ListRow, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
 import { roleLabel } from "./contact-display";
 import { useContacts } from "./hooks";
 import type { ContactRole } from "./types";
 
 const PAGE_SIZE = 25;
 const COLUMNS: ListColumn[] = [
-  { label: "Name" },
-  { label: "Company" },
-  { label: "Email" },
-  { label: "Phone" },
+  { label: "Name", className: "w-[32%]" },
+  { label: "Company", className: "w-[26%]" },
+  { label: "Email", className: "w-[26%]" },
+  { label: "Phone", className: "w-[16%]" },
   { label: "Role", className: "w-24" },
 ];
 
@@ -62,29 +62,24 @@ function ContactList({ role }: { role: "client" | "supplier" }) {
       pagination={pagination}
     >
       {rows.map((contact) => (
-        <tr
-          key={contact.id}
-          data-contact-id={contact.id}
-          className="cursor-pointer border-b even:bg-muted/30 hover:bg-accent/50"
-          onClick={() => navigate(`${texts.basePath}/${contact.id}`)}
-        >
-          <td className="px-4 py-2">
-            <div className="flex items-center gap-2">
+        <ListRow key={contact.id} data-contact-id={contact.id} onOpen={() => navigate(`${texts.basePath}/${contact.id}`)}>
+          <TextCell text={contact.display_name}>
+            <span className="flex min-w-0 items-center gap-2">
               {contact.company_name ? (
                 <Building2 className="size-3.5 shrink-0 text-muted-foreground" />
               ) : (
                 <User className="size-3.5 shrink-0 text-muted-foreground" />
               )}
-              <span className="font-medium">{contact.display_name}</span>
-            </div>
-          </td>
-          <td className="px-4 py-2">{contact.company_name}</td>
-          <td className="px-4 py-2">{contact.email}</td>
-          <td className="px-4 py-2">{contact.phone || contact.mobile}</td>
-          <td className="w-24 px-4 py-2">
+              <span className="min-w-0 truncate font-medium">{contact.display_name}</span>
+            </span>
+          </TextCell>
+          <TextCell text={contact.company_name} />
+          <TextCell text={contact.email} />
+          <TextCell text={contact.phone || contact.mobile} />
+          <td className="w-24 whitespace-nowrap py-2">
             <Badge variant="outline">{roleLabel(contact.role)}</Badge>
           </td>
-        </tr>
+        </ListRow>
       ))}
     </ListPage>
   );

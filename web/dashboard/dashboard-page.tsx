@@ -3,7 +3,7 @@ import { useNavigate } from "react-router";
 import { CircleAlert, FileText, Plus, TrendingUp, type LucideIcon } from "lucide-react";
 import { formatMoney, useBusinessProfile } from "@/data";
 import { InvoiceStatusBadge } from "@/invoices";
-import { Button, cn } from "@/ui";
+import { Button, ListRow, cn } from "@/ui";
 import { useDashboardStats, useRecentInvoices } from "./hooks";
 import type { DashboardStats } from "./types";
 
@@ -79,11 +79,11 @@ export function DashboardPage() {
               </thead>
               <tbody>
                 {recent.map((invoice) => (
-                  <tr
+                  <ListRow
                     key={invoice.id}
                     data-invoice-id={invoice.id}
-                    className="cursor-pointer border-b even:bg-muted/20 hover:bg-accent/50"
-                    onClick={() => navigate(`/invoices/${invoice.id}`)}
+                    className="even:bg-muted/20"
+                    onOpen={() => navigate(`/invoices/${invoice.id}`)}
                   >
                     <td className="px-4 py-2 font-mono font-semibold">{invoice.number}</td>
                     <td className="px-4 py-2 font-medium">{invoice.display_name}</td>
@@ -94,7 +94,7 @@ export function DashboardPage() {
                     <td data-col="amount" className="px-4 py-2 text-right tabular-nums">
                       {formatMoney(invoice.total_amount, invoice.currency)}
                     </td>
-                  </tr>
+                  </ListRow>
                 ))}
               </tbody>
             </table>

@@ -49,103 +49,119 @@ export function DocumentFormLayout({
   const fieldId = (name: string) => `${idPrefix}-${name}`;
 
   return (
-    <form className="flex h-full min-h-0 flex-col" onSubmit={editor.onSubmit}>
-      <div className="flex items-center gap-2 border-b px-4 py-2">
-        <Button type="button" variant="ghost" size="sm" className="h-7 text-xs" onClick={() => navigate(-1)}>
-          <ArrowLeftIcon className="size-3.5" />
-          Back
-        </Button>
-        <div className="ml-auto flex items-center gap-3">
-          <span data-caption className="text-sm font-medium">
-            {isEdit ? `Edit ${editor.number}` : newCaption}
-          </span>
-          <Button type="submit" size="sm" className="h-7 text-xs" disabled={saving || !editor.canSave}>
-            {saving ? <LoaderCircleIcon className="size-3.5 animate-spin" /> : <SaveIcon className="size-3.5" />}
-            {isEdit ? "Save Changes" : createLabel}
+    // Narrower than 45rem (a window below about 1000 px), the header fields take two rows
+    // and the whole form scrolls as one column instead of only its lines.
+    <div className="@container h-full">
+      <form className="flex h-full min-h-[30rem] flex-col @max-[45rem]:h-auto" onSubmit={editor.onSubmit}>
+        <div className="flex items-center gap-2 border-b px-4 py-2">
+          <Button type="button" variant="ghost" size="sm" className="h-7 text-xs" onClick={() => navigate(-1)}>
+            <ArrowLeftIcon className="size-3.5" />
+            Back
           </Button>
+          <div className="ml-auto flex items-center gap-3">
+            <span data-caption className="text-sm font-medium">
+              {isEdit ? `Edit ${editor.number}` : newCaption}
+            </span>
+            <Button type="submit" size="sm" className="h-7 text-xs" disabled={saving || !editor.canSave}>
+              {saving ? <LoaderCircleIcon className="size-3.5 animate-spin" /> : <SaveIcon className="size-3.5" />}
+              {isEdit ? "Save Changes" : createLabel}
+            </Button>
+          </div>
         </div>
-      </div>
 
-      <div className="flex flex-col gap-3 border-b px-4 py-3">
-        <div className="grid grid-cols-[120px_minmax(0,1fr)_120px_120px_120px] gap-3">
-          <FormField label={numberLabel} htmlFor={fieldId("number")}>
-            <Input id={fieldId("number")} className="h-8 font-mono text-sm" {...register("number")} />
-          </FormField>
-          <FormField label="Customer" htmlFor={fieldId("customer")}>
-            <Controller
-              control={control}
-              name="contact_id"
-              render={({ field }) => (
-                <ContactPicker id={fieldId("customer")} role="client" value={field.value} onChange={field.onChange} />
-              )}
-            />
-          </FormField>
-          <FormField label="Status" htmlFor={fieldId("status")}>
-            <Controller
-              control={control}
-              name="status"
-              render={({ field }) => (
-                <Select
-                  key={remountStatusOnChange ? field.value : undefined}
-                  value={field.value}
-                  onValueChange={field.onChange}
-                >
-                  <SelectTrigger id={fieldId("status")} size="sm" className="h-8 w-full capitalize">
-                    <SelectValue />
-                  </SelectTrigger>
-                  <SelectContent>
-                    {statuses.map((status) => (
-                      <SelectItem key={status} value={status} className="capitalize">
-                        {statusLabel(status)}
-                      </SelectItem>
-                    ))}
-                  </SelectContent>
-                </Select>
-              )}
-            />
-          </FormField>
-          <FormField label="Issue Date" htmlFor={fieldId("issue-date")}>
-            <Input id={fieldId("issue-date")} type="date" className="h-8 text-sm" {...register("issue_date")} />
-          </FormField>
-          {closingDateField}
+        <div className="flex flex-col gap-3 border-b px-4 py-3">
+          <div className="grid grid-cols-[120px_minmax(0,1fr)_120px_120px_120px] gap-3 @max-[45rem]:grid-cols-3">
+            <FormField label={numberLabel} htmlFor={fieldId("number")}>
+              <Input id={fieldId("number")} className="h-8 font-mono text-sm" {...register("number")} />
+            </FormField>
+            <FormField label="Customer" htmlFor={fieldId("customer")} className="@max-[45rem]:col-span-2">
+              <Controller
+                control={control}
+                name="contact_id"
+                render={({ field }) => (
+                  <ContactPicker id={fieldId("customer")} role="client" value={field.value} onChange={field.onChange} />
+                )}
+              />
+            </FormField>
+            <FormField label="Status" htmlFor={fieldId("status")}>
+              <Controller
+                control={control}
+                name="status"
+                render={({ field }) => (
+                  <Select
+                    key={remountStatusOnChange ? field.value : undefined}
+                    value={field.value}
+                    onValueChange={field.onChange}
+                  >
+                    <SelectTrigger id={fieldId("status")} size="sm" className="h-8 w-full capitalize">
+                      <SelectValue />
+                    </SelectTrigger>
+                    <SelectContent>
+                      {statuses.map((status) => (
+                        <SelectItem key={status} value={status} className="capitalize">
+                          {statusLabel(status)}
+                        </SelectItem>
+                      ))}
+                    </SelectContent>
+                  </Select>
+                )}
+              />
+            </FormField>
+            <FormField label="Issue Date" htmlFor={fieldId("issue-date")}>
+              <Input id={fieldId("issue-date")} type="date" className="h-8 text-sm" {...register("issue_date")} />
+            </FormField>
+            {closingDateField}
+          </div>
+          <div
+            className={
+              leadingReferenceField
+                ? "grid grid-cols-[200px_200px_200px] gap-3 @max-[45rem]:grid-cols-3"
+                : "grid grid-cols-[200px_200px] gap-3 @max-[45rem]:grid-cols-2"
+            }
+          >
+            {leadingReferenceField}
+            <FormField label="Your Reference" htmlFor={fieldId("reference")}>
+              <Input id={fieldId("reference")} className="h-8 text-sm" placeholder="Internal ref" {...register("reference")} />
+            </FormField>
+            <FormField label="Discount Label" htmlFor={fieldId("discount-label")}>
+              <Input id={fieldId("discount-label")} className="h-8 text-sm" {...register("discount_label")} />
+            </FormField>
+          </div>
         </div>
-        <div className={leadingReferenceField ? "grid grid-cols-[200px_200px_200px] gap-3" : "grid grid-cols-[200px_200px] gap-3"}>
-          {leadingReferenceField}
-          <FormField label="Your Reference" htmlFor={fieldId("reference")}>
-            <Input id={fieldId("reference")} className="h-8 text-sm" placeholder="Internal ref" {...register("reference")} />
-          </FormField>
-          <FormField label="Discount Label" htmlFor={fieldId("discount-label")}>
-            <Input id={fieldId("discount-label")} className="h-8 text-sm" {...register("discount_label")} />
-          </FormField>
-        </div>
-      </div>
 
-      <div className="min-h-0 flex-1 overflow-auto px-4 py-3">
-        <LineItemsEditor
-          items={editor.lines}
-          onChange={editor.setLines}
-          docDiscountPercent={discountPercent}
-          onDocDiscountChange={(percent) => setValue("discount_percent", percent)}
-          currency={currency}
-        />
-      </div>
-
-      <div className="flex shrink-0 gap-6 border-t px-4 py-3">
-        <div className="grid min-w-0 flex-1 grid-cols-2 gap-3">
-          <FormField label="Notes" htmlFor={fieldId("notes")}>
-            <Textarea id={fieldId("notes")} className="resize-none text-sm" placeholder={notesPlaceholder} {...register("notes")} />
-          </FormField>
-          <FormField label="Terms & Conditions" htmlFor={fieldId("terms")}>
-            <Textarea
-              id={fieldId("terms")}
-              className="resize-none text-sm"
-              placeholder={termsPlaceholder}
-              {...register("terms_and_conditions")}
-            />
-          </FormField>
+        <div className="min-h-0 flex-1 overflow-auto px-4 py-3 @max-[45rem]:flex-none @max-[45rem]:overflow-visible">
+          <LineItemsEditor
+            items={editor.lines}
+            onChange={editor.setLines}
+            docDiscountPercent={discountPercent}
+            onDocDiscountChange={(percent) => setValue("discount_percent", percent)}
+            currency={currency}
+          />
         </div>
-        <DocumentTotalsBox totals={editor.totals} discountPercent={discountPercent} currency={currency} totalLabel="Total" />
-      </div>
-    </form>
+
+        <div className="flex shrink-0 gap-6 border-t px-4 py-3 @max-[45rem]:flex-col @max-[45rem]:gap-3">
+          <div className="grid min-w-0 flex-1 grid-cols-2 gap-3">
+            <FormField label="Notes" htmlFor={fieldId("notes")}>
+              <Textarea id={fieldId("notes")} className="resize-none text-sm" placeholder={notesPlaceholder} {...register("notes")} />
+            </FormField>
+            <FormField label="Terms & Conditions" htmlFor={fieldId("terms")}>
+              <Textarea
+                id={fieldId("terms")}
+                className="resize-none text-sm"
+                placeholder={termsPlaceholder}
+                {...register("terms_and_conditions")}
+              />
+            </FormField>
+          </div>
+          <DocumentTotalsBox
+            totals={editor.totals}
+            discountPercent={discountPercent}
+            currency={currency}
+            totalLabel="Total"
+            className="@max-[45rem]:self-end"
+          />
+        </div>
+      </form>
+    </div>
   );
 }

@@ -48,16 +48,20 @@ describe("LineItemsEditor", () => {
     expect(latest.map((l) => l.tax_rate)).toEqual([15]);
   });
 
-  it("edits one line in place and turns an empty number into 0", () => {
+  it("edits one line in place and counts an emptied number as 0, shown as 0 once left", () => {
     const a = { ...newEditorLine(), item_description: "a", quantity: 2, unit_price: 100 };
     const b = { ...newEditorLine(), item_description: "b" };
     renderEditor([a, b]);
     const quantity = document.querySelectorAll<HTMLInputElement>('[data-col="quantity"]')[0];
+    fireEvent.focus(quantity);
     fireEvent.change(quantity, { target: { value: "" } });
     expect(latest[0]).toEqual({ ...a, quantity: 0 });
     expect(latest[1]).toBe(b);
-    expect(quantity.value).toBe("0");
+    // Still being typed: the field stays empty, so the next key is not appended to a 0.
+    expect(quantity.value).toBe("");
     expect(document.querySelector('[data-line-index="0"] [data-col="total"]')?.textContent).toBe("R 0.00");
+    fireEvent.blur(quantity);
+    expect(quantity.value).toBe("0");
 
     fireEvent.change(document.querySelectorAll('[data-col="description"]')[1], { target: { value: "renamed" } });
     expect(latest.map((l) => l.item_description)).toEqual(["a", "renamed"]);

@@ -1,7 +1,6 @@
-import type { ChangeEvent } from "react";
 import { GripVerticalIcon, PlusIcon, Trash2Icon } from "lucide-react";
 import { formatMoney } from "@/data";
-import { Button, Input, Separator, cn } from "@/ui";
+import { Button, Input, NumberInput, Separator, cn } from "@/ui";
 import { computeDocumentTotals, lineGrossAmount, type EditorLine } from "./document-totals";
 import { newEditorLine, withProduct } from "./editor-lines";
 import { ProductPicker } from "./product-picker";
@@ -15,13 +14,9 @@ interface LineItemsEditorProps {
   currency?: string;
 }
 
+// Description keeps about 11rem beside the fixed columns before the lines scroll.
+const LINES_MIN_WIDTH = "min-w-[55rem]";
 const GRID = "grid grid-cols-[20px_150px_minmax(0,1fr)_70px_96px_96px_56px_56px_96px_32px] items-center gap-1";
-
-/** An empty or unparsable number text counts as 0 (and the field shows 0 at once). */
-function parseNumber(event: ChangeEvent<HTMLInputElement>): number {
-  const parsed = parseFloat(event.target.value);
-  return Number.isNaN(parsed) ? 0 : parsed;
-}
 
 /** Controlled: every change hands the complete new list to `onChange`. */
 export function LineItemsEditor({
@@ -45,62 +40,70 @@ export function LineItemsEditor({
 
   return (
     <div data-editor="line-items" className="flex flex-col gap-2">
-      <div className={cn(GRID, "px-1 text-[10px] font-medium uppercase tracking-wide text-muted-foreground")}>
-        <span />
-        <span>Product</span>
-        <span>Description</span>
-        <span className="text-right">Qty</span>
-        <span className="text-right">Unit Price</span>
-        <span className="text-right">Amount</span>
-        <span className="text-right">Disc%</span>
-        <span className="text-right">Tax%</span>
-        <span className="text-right">Total</span>
-        <span />
-      </div>
+      {/* In a narrow window the columns keep their widths and the lines scroll sideways; the
+          padding leaves room for the focus ring, the margin takes it back. */}
+      <div data-lines className="-my-1 overflow-x-auto py-1">
+        <div className={cn("flex flex-col gap-2", LINES_MIN_WIDTH)}>
+          <div className={cn(GRID, "px-1 text-[10px] font-medium uppercase tracking-wide text-muted-foreground")}>
+            <span />
+            <span>Product</span>
+            <span>Description</span>
+            <span className="text-right">Qty</span>
+            <span className="text-right">Unit Price</span>
+            <span className="text-right">Amount</span>
+            <span className="text-right">Disc%</span>
+            <span className="text-right">Tax%</span>
+            <span className="text-right">Total</span>
+            <span />
+          </div>
 
-      {items.length === 0 ? (
-        <div className="py-6 text-center text-sm text-muted-foreground">No line items — add one below</div>
-      ) : (
-        <div className="flex flex-col">
-          {items.map((line, index) => (
-            <div
-              key={line._key}
-              data-line-index={index}
-              className={cn(GRID, "rounded-sm px-1 py-0.5", index % 2 === 1 && "bg-muted/40")}
-            >
-              <GripVerticalIcon className="size-4 text-muted-foreground" aria-hidden />
-              <ProductPicker value={line.product_id} onChange={(product) => pickProduct(line._key, product)} />
-              <Input
-                data-col="description"
-                className="h-7 px-1.5 text-xs"
-                placeholder="Description…"
-                value={line.item_description}
-                onChange={(e) => update(line._key, { item_description: e.target.value })}
-              />
-              <LineNumberCell column="quantity" step="0.01" value={line.quantity} onValue={(v) => update(line._key, { quantity: v })} />
-              <LineNumberCell column="unit-price" step="0.01" value={line.unit_price} onValue={(v) => update(line._key, { unit_price: v })} />
-              <span data-col="amount" className="text-right text-xs tabular-nums">
-                {money(line.quantity * line.unit_price)}
-              </span>
-              <LineNumberCell column="discount" max={100} step="0.5" value={line.discount_percent} onValue={(v) => update(line._key, { discount_percent: v })} />
-              <LineNumberCell column="tax-rate" max={100} step="0.5" value={line.tax_rate} onValue={(v) => update(line._key, { tax_rate: v })} />
-              <span data-col="total" className="text-right text-xs font-medium tabular-nums">
-                {money(lineGrossAmount(line))}
-              </span>
-              <Button
-                type="button"
-                variant="ghost"
-                size="icon"
-                aria-label="Delete line"
-                data-action="delete-line"
-                className="size-7"
-                onClick={() => onChange(items.filter((l) => l._key !== line._key))}
-              >
-                <Trash2Icon className="size-3.5" />
-              </Button>
+          {items.length > 0 && (
+            <div className="flex flex-col">
+              {items.map((line, index) => (
+                <div
+                  key={line._key}
+                  data-line-index={index}
+                  className={cn(GRID, "rounded-sm px-1 py-0.5", index % 2 === 1 && "bg-muted/40")}
+                >
+                  <GripVerticalIcon className="size-4 text-muted-foreground" aria-hidden />
+                  <ProductPicker value={line.product_id} onChange={(product) => pickProduct(line._key, product)} />
+                  <Input
+                    data-col="description"
+                    aria-label="Description"
+                    className="h-7 px-1.5 text-xs"
+                    placeholder="Description…"
+                    value={line.item_description}
+                    onChange={(e) => update(line._key, { item_description: e.target.value })}
+                  />
+                  <LineNumberCell column="quantity" label="Qty" step="0.01" value={line.quantity} onValue={(v) => update(line._key, { quantity: v })} />
+                  <LineNumberCell column="unit-price" label="Unit Price" step="0.01" value={line.unit_price} onValue={(v) => update(line._key, { unit_price: v })} />
+                  <span data-col="amount" className="text-right text-xs tabular-nums">
+                    {money(line.quantity * line.unit_price)}
+                  </span>
+                  <LineNumberCell column="discount" label="Disc%" max={100} step="0.5" value={line.discount_percent} onValue={(v) => update(line._key, { discount_percent: v })} />
+                  <LineNumberCell column="tax-rate" label="Tax%" max={100} step="0.5" value={line.tax_rate} onValue={(v) => update(line._key, { tax_rate: v })} />
+                  <span data-col="total" className="text-right text-xs font-medium tabular-nums">
+                    {money(lineGrossAmount(line))}
+                  </span>
+                  <Button
+                    type="button"
+                    variant="ghost"
+                    size="icon"
+                    aria-label="Delete line"
+                    data-action="delete-line"
+                    className="size-7"
+                    onClick={() => onChange(items.filter((l) => l._key !== line._key))}
+                  >
+                    <Trash2Icon className="size-3.5" />
+                  </Button>
+                </div>
+              ))}
             </div>
-          ))}
+          )}
         </div>
+      </div>
+      {items.length === 0 && (
+        <div className="py-6 text-center text-sm text-muted-foreground">No line items — add one below</div>
       )}
 
       <div>
@@ -125,15 +128,15 @@ export function LineItemsEditor({
             <div className="flex items-center justify-between gap-2" data-total="discount">
               <span className="flex items-center gap-1 text-muted-foreground">
                 Discount
-                <Input
+                <NumberInput
                   data-col="doc-discount"
-                  type="number"
+                  aria-label="Discount %"
                   min={0}
                   max={100}
                   step="0.5"
                   className="h-6 w-16 px-1.5 text-right text-xs"
                   value={docDiscountPercent}
-                  onChange={(e) => onDocDiscountChange(parseNumber(e))}
+                  onValueChange={onDocDiscountChange}
                 />
                 %
               </span>
@@ -153,30 +156,32 @@ export function LineItemsEditor({
   );
 }
 
-/** One number column of a line: never below 0, an emptied field counts as 0. */
+/** One number column of a line, named by its column head; the web view keeps it at or above 0. */
 function LineNumberCell({
   column,
+  label,
   max,
   step,
   value,
   onValue,
 }: {
   column: string;
+  label: string;
   max?: number;
   step: string;
   value: number;
   onValue: (value: number) => void;
 }) {
   return (
-    <Input
+    <NumberInput
       data-col={column}
-      type="number"
+      aria-label={label}
       min={0}
       max={max}
       step={step}
       className="h-7 px-1.5 text-right text-xs"
       value={value}
-      onChange={(e) => onValue(parseNumber(e))}
+      onValueChange={onValue}
     />
   );
 }

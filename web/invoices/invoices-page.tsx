@@ -2,7 +2,7 @@ import { useState } from "react";
 import { useNavigate } from "react-router";
 import { DownloadIcon, PlusIcon } from "lucide-react";
 import { formatMoney } from "@/data";
-import { Button, FilterTabs, ListPage, SearchField, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
+import { Button, FilterTabs, ListPage, ListRow, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
 import { exportInvoicesCsv } from "./csv";
 import { useInvoices } from "./hooks";
 import { InvoiceStatusBadge } from "./invoice-status-badge";
@@ -11,7 +11,8 @@ import { INVOICE_STATUS_FILTERS, invoiceStatusLabel, type InvoiceStatusFilter } 
 const PAGE_SIZE = 25;
 const COLUMNS: ListColumn[] = [
   { label: "Number" },
-  { label: "Customer" },
+  // The customer takes the width the other columns leave.
+  { label: "Customer", className: "w-full" },
   { label: "Issued" },
   { label: "Due" },
   { label: "Status" },
@@ -68,26 +69,21 @@ export function InvoicesPage() {
       pagination={pagination}
     >
       {rows.map((invoice) => (
-        <tr
-          key={invoice.id}
-          data-invoice-id={invoice.id}
-          className="cursor-pointer border-b even:bg-muted/30 hover:bg-accent/50"
-          onClick={() => navigate(`/invoices/${invoice.id}`)}
-        >
-          <td className="px-4 py-2 font-mono font-semibold">{invoice.number}</td>
-          <td className="px-4 py-2">{invoice.display_name}</td>
-          <td className="px-4 py-2 text-muted-foreground">{invoice.issue_date}</td>
-          <td className="px-4 py-2 text-muted-foreground">{invoice.due_date}</td>
-          <td className="px-4 py-2">
+        <ListRow key={invoice.id} data-invoice-id={invoice.id} onOpen={() => navigate(`/invoices/${invoice.id}`)}>
+          <TextCell text={invoice.number} className="max-w-48 font-mono font-semibold" />
+          <TextCell text={invoice.display_name} />
+          <td className="whitespace-nowrap py-2 text-muted-foreground">{invoice.issue_date}</td>
+          <td className="whitespace-nowrap py-2 text-muted-foreground">{invoice.due_date}</td>
+          <td className="whitespace-nowrap py-2">
             <InvoiceStatusBadge status={invoice.status} />
           </td>
-          <td data-col="total" className="px-4 py-2 text-right tabular-nums">
+          <td data-col="total" className="whitespace-nowrap py-2 text-right tabular-nums">
             {formatMoney(invoice.total, invoice.currency)}
           </td>
-          <td data-col="outstanding" className="px-4 py-2 text-right tabular-nums">
+          <td data-col="outstanding" className="whitespace-nowrap py-2 text-right tabular-nums">
             {invoice.outstanding > 0.001 ? formatMoney(invoice.outstanding, invoice.currency) : "—"}
           </td>
-        </tr>
+        </ListRow>
       ))}
     </ListPage>
   );

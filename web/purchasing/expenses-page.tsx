@@ -1,16 +1,16 @@
 import { useNavigate } from "react-router";
 import { PlusIcon } from "lucide-react";
 import { formatMoney, useBusinessProfile } from "@/data";
-import { Badge, Button, FilterTabs, ListPage, SearchField, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
+import { Badge, Button, FilterTabs, ListPage, ListRow, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
 import { useExpenses } from "./hooks";
 import { EXPENSE_STATUS_BADGE, EXPENSE_STATUS_FILTERS, statusBadge, type ExpenseStatusFilter } from "./status";
 
 const PAGE_SIZE = 25;
 const COLUMNS: ListColumn[] = [
   { label: "Date" },
-  { label: "Vendor" },
-  { label: "Category" },
-  { label: "Reference" },
+  { label: "Vendor", className: "w-[34%]" },
+  { label: "Category", className: "w-[22%]" },
+  { label: "Reference", className: "w-[44%]" },
   { label: "Status" },
   { label: "Amount", align: "right" },
   { label: "VAT", align: "right" },
@@ -45,39 +45,34 @@ export function ExpensesPage() {
       pagination={pagination}
     >
       {rows.map((expense) => (
-        <tr
-          key={expense.id}
-          data-expense-id={expense.id}
-          className="cursor-pointer border-b even:bg-muted/30 hover:bg-accent/50"
-          onClick={() => navigate(`/expenses/${expense.id}`)}
-        >
-          <td className="px-4 py-2 text-muted-foreground">{expense.date}</td>
-          <td className="px-4 py-2 font-medium">{expense.vendor_name ?? "—"}</td>
-          <td className="px-4 py-2 text-muted-foreground">
+        <ListRow key={expense.id} data-expense-id={expense.id} onOpen={() => navigate(`/expenses/${expense.id}`)}>
+          <td className="whitespace-nowrap py-2 text-muted-foreground">{expense.date}</td>
+          <TextCell text={expense.vendor_name ?? "—"} className="font-medium" />
+          <TextCell text={expense.category_name ?? "—"} className="text-muted-foreground">
             {expense.category_name ? (
-              <span className="inline-flex items-center gap-1.5">
+              <span className="flex min-w-0 items-center gap-1.5">
                 {expense.category_color ? (
                   <span data-category-dot className="size-2 shrink-0 rounded-full" style={{ backgroundColor: expense.category_color }} />
                 ) : null}
-                {expense.category_name}
+                <span className="min-w-0 truncate">{expense.category_name}</span>
               </span>
             ) : (
               "—"
             )}
-          </td>
-          <td className="px-4 py-2 text-muted-foreground">{expense.reference}</td>
-          <td className="px-4 py-2">
+          </TextCell>
+          <TextCell text={expense.reference} className="text-muted-foreground" />
+          <td className="whitespace-nowrap py-2">
             <Badge variant={statusBadge(EXPENSE_STATUS_BADGE, expense.status)} className="capitalize">
               {expense.status}
             </Badge>
           </td>
-          <td data-col="amount" className="px-4 py-2 text-right font-medium tabular-nums">
+          <td data-col="amount" className="whitespace-nowrap py-2 text-right font-medium tabular-nums">
             {formatMoney(expense.amount, currency)}
           </td>
-          <td data-col="vat" className="px-4 py-2 text-right text-muted-foreground tabular-nums">
+          <td data-col="vat" className="whitespace-nowrap py-2 text-right text-muted-foreground tabular-nums">
             {formatMoney(expense.tax_amount, currency)}
           </td>
-        </tr>
+        </ListRow>
       ))}
     </ListPage>
   );

@@ -1,14 +1,15 @@
 import { useNavigate } from "react-router";
 import { PlusIcon } from "lucide-react";
 import { formatMoney } from "@/data";
-import { Badge, Button, FilterTabs, ListPage, SearchField, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
+import { Badge, Button, FilterTabs, ListPage, ListRow, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
 import { usePurchaseOrders } from "./hooks";
 import { PO_STATUS_BADGE, PO_STATUS_FILTERS, statusBadge, type PurchaseOrderStatusFilter } from "./status";
 
 const PAGE_SIZE = 25;
 const COLUMNS: ListColumn[] = [
   { label: "Number" },
-  { label: "Vendor" },
+  // The vendor takes the width the other columns leave.
+  { label: "Vendor", className: "w-full" },
   { label: "Issued" },
   { label: "Expected" },
   { label: "Status" },
@@ -42,25 +43,20 @@ export function PurchaseOrdersPage() {
       pagination={pagination}
     >
       {rows.map((order) => (
-        <tr
-          key={order.id}
-          data-purchase-order-id={order.id}
-          className="cursor-pointer border-b even:bg-muted/30 hover:bg-accent/50"
-          onClick={() => navigate(`/purchase-orders/${order.id}`)}
-        >
-          <td className="px-4 py-2 font-mono font-semibold">{order.number}</td>
-          <td className="px-4 py-2 font-medium">{order.vendor_name ?? ""}</td>
-          <td className="px-4 py-2 text-muted-foreground">{order.issue_date}</td>
-          <td className="px-4 py-2 text-muted-foreground">{order.expected_delivery_date ?? "—"}</td>
-          <td className="px-4 py-2">
+        <ListRow key={order.id} data-purchase-order-id={order.id} onOpen={() => navigate(`/purchase-orders/${order.id}`)}>
+          <TextCell text={order.number} className="max-w-48 font-mono font-semibold" />
+          <TextCell text={order.vendor_name} className="font-medium" />
+          <td className="whitespace-nowrap py-2 text-muted-foreground">{order.issue_date}</td>
+          <td className="whitespace-nowrap py-2 text-muted-foreground">{order.expected_delivery_date ?? "—"}</td>
+          <td className="whitespace-nowrap py-2">
             <Badge variant={statusBadge(PO_STATUS_BADGE, order.status)} className="capitalize">
               {order.status}
             </Badge>
           </td>
-          <td data-col="total" className="px-4 py-2 text-right font-medium tabular-nums">
+          <td data-col="total" className="whitespace-nowrap py-2 text-right font-medium tabular-nums">
             {formatMoney(order.total, order.currency)}
           </td>
-        </tr>
+        </ListRow>
       ))}
     </ListPage>
   );

@@ -1,14 +1,15 @@
 import { useNavigate } from "react-router";
 import { PlusIcon } from "lucide-react";
 import { formatMoney } from "@/data";
-import { Badge, Button, FilterTabs, ListPage, SearchField, cn, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
+import { Badge, Button, FilterTabs, ListPage, ListRow, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
 import { QUOTE_STATUS_FILTERS, quoteStatusBadge, type QuoteStatusFilter } from "./constants";
 import { useQuotes } from "./hooks";
 
 const PAGE_SIZE = 25;
 const COLUMNS: ListColumn[] = [
   { label: "Number" },
-  { label: "Customer" },
+  // The customer takes the width the other columns leave.
+  { label: "Customer", className: "w-full" },
   { label: "Issued" },
   { label: "Expires" },
   { label: "Status" },
@@ -41,24 +42,19 @@ export function QuotesPage() {
       emptyText="No quotes found"
       pagination={pagination}
     >
-      {rows.map((q, index) => (
-        <tr
-          key={q.id}
-          data-quote-id={q.id}
-          className={cn("cursor-pointer border-b hover:bg-accent/50", index % 2 === 1 && "bg-muted/20")}
-          onClick={() => navigate(`/quotes/${q.id}`)}
-        >
-          <td className="px-4 py-2 font-mono font-semibold">{q.number}</td>
-          <td className="px-4 py-2">{q.display_name}</td>
-          <td className="px-4 py-2 text-muted-foreground">{q.issue_date}</td>
-          <td className="px-4 py-2 text-muted-foreground">{q.expiry_date}</td>
-          <td className="px-4 py-2">
+      {rows.map((q) => (
+        <ListRow key={q.id} data-quote-id={q.id} onOpen={() => navigate(`/quotes/${q.id}`)}>
+          <TextCell text={q.number} className="max-w-48 font-mono font-semibold" />
+          <TextCell text={q.display_name} />
+          <td className="whitespace-nowrap py-2 text-muted-foreground">{q.issue_date}</td>
+          <td className="whitespace-nowrap py-2 text-muted-foreground">{q.expiry_date}</td>
+          <td className="whitespace-nowrap py-2">
             <Badge variant={quoteStatusBadge(q.status)} className="capitalize">
               {q.status}
             </Badge>
           </td>
-          <td data-col="total" className="px-4 py-2 text-right tabular-nums">{formatMoney(q.total, q.currency)}</td>
-        </tr>
+          <td data-col="total" className="whitespace-nowrap py-2 text-right tabular-nums">{formatMoney(q.total, q.currency)}</td>
+        </ListRow>
       ))}
     </ListPage>
   );

@@ -4,6 +4,7 @@ export { cn, type ClassValue } from "./cn";
 export { Badge, badgeVariants, type BadgeProps } from "./badge";
 export { Button, buttonVariants, buttonClasses, type ButtonProps } from "./button";
 export { Input } from "./input";
+export { NumberInput } from "./number-input";
 export { Textarea } from "./textarea";
 export { Label } from "./label";
 export {
@@ -52,7 +53,7 @@ export { FormField } from "./form-field";
 export { DetailField } from "./detail-field";
 export { usePagination, countPages, type PaginationState } from "./use-pagination";
 export { Pagination, pageWindow, resultCountText, type PaginationProps } from "./pagination";
-export { ListPage, SearchField, FilterTabs, useFollowTotal, usePageFilter, type ListColumn } from "./list-page";
+export { ListPage, ListRow, TextCell, SearchField, FilterTabs, useFollowTotal, usePageFilter, type ListColumn } from "./list-page";
 export { OptionPicker, type OptionPickerProps } from "./option-picker";
 export { CenteredText } from "./centered-text";
 export { PlaceholderPage } from "./placeholder-page";

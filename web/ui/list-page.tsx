@@ -1,4 +1,4 @@
-import { useState, type ReactNode } from "react";
+import { useState, type ComponentProps, type KeyboardEvent, type ReactNode } from "react";
 import { SearchIcon } from "lucide-react";
 import { cn } from "./cn";
 import { Input } from "./input";
@@ -62,6 +62,45 @@ export interface ListColumn {
   className?: string;
 }
 
+/**
+ * A body row that opens its record: by a click anywhere on it, or from the keyboard (Tab
+ * reaches it in order, Enter opens it), with a focus ring. Rows are shaded in turn.
+ */
+export function ListRow({ onOpen, className, ...props }: Omit<ComponentProps<"tr">, "onClick"> & { onOpen: () => void }) {
+  const openOnEnter = (event: KeyboardEvent<HTMLTableRowElement>) => {
+    if (event.key === "Enter" && event.target === event.currentTarget) {
+      event.preventDefault();
+      onOpen();
+    }
+  };
+  return (
+    <tr
+      tabIndex={0}
+      onClick={onOpen}
+      onKeyDown={openOnEnter}
+      className={cn(
+        "cursor-pointer border-b even:bg-muted/30 hover:bg-accent/50",
+        "focus-visible:bg-accent/50 focus-visible:outline-2 focus-visible:-outline-offset-2 focus-visible:outline-ring",
+        className,
+      )}
+      {...props}
+    />
+  );
+}
+
+/**
+ * A cell of free text (names, numbers typed by the user, e-mail addresses): one line, a
+ * long text cut with an ellipsis and shown whole on hover, so that it never pushes the
+ * other columns out of the table. Its column's width comes from the column's class.
+ */
+export function TextCell({ text, className, children }: { text: string | null | undefined; className?: string; children?: ReactNode }) {
+  return (
+    <td className={cn("max-w-0 py-2", className)} title={text || undefined}>
+      <div className="truncate">{children ?? text}</div>
+    </td>
+  );
+}
+
 /** A filter of a paged list (search text, status tab): changing it goes back to page 1. */
 export function usePageFilter<T>(initial: T, pagination: Pick<PaginationState, "setPage">): [T, (value: T) => void] {
   const [value, setValue] = useState(initial);
@@ -95,7 +134,7 @@ interface ListPageProps {
 export function ListPage({ toolbar, toolbarWraps = true, columns, isLoading, emptyText, pagination, children }: ListPageProps) {
   const message = (text: string) => (
     <tr>
-      <td colSpan={columns.length} className="px-4 py-6 text-center text-muted-foreground">
+      <td colSpan={columns.length} className="py-6 text-center text-muted-foreground">
         {text}
       </td>
     </tr>
@@ -104,12 +143,13 @@ export function ListPage({ toolbar, toolbarWraps = true, columns, isLoading, emp
     <div className="flex h-full min-h-0 flex-col">
       <div className={cn("flex items-center gap-2 border-b px-4 py-2", toolbarWraps && "flex-wrap")}>{toolbar}</div>
 
-      <div className="min-h-0 flex-1 overflow-auto">
-        <table className="w-full border-collapse text-sm">
+      {/* Cell padding is the table's, narrower when the table has little room. */}
+      <div className="@container/list min-h-0 flex-1 overflow-auto">
+        <table className="w-full border-collapse text-sm [&_:is(td,th)]:px-4 @max-[42rem]/list:[&_:is(td,th)]:px-2">
           <thead className="sticky top-0 z-10 bg-muted">
             <tr className="text-left text-[10px] font-semibold uppercase tracking-wider text-muted-foreground">
               {columns.map((column) => (
-                <th key={column.label} className={cn(column.className, "px-4 py-2 font-semibold", column.align === "right" && "text-right")}>
+                <th key={column.label} className={cn(column.className, "py-2 font-semibold", column.align === "right" && "text-right")}>
                   {column.label}
                 </th>
               ))}

@@ -1,13 +1,13 @@
 #include "webshell/bridge.h"
 
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <stdexcept>
 
 #include <openssl/rand.h>
+
+#include "webshell/startup.h"
 
 namespace webshell {
 
@@ -42,12 +42,10 @@ std::string invocation_key_or_exit(const std::function<std::string()>& generate)
   try {
     return generate();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "webshell: failed to run the application: %s\n", e.what());
+    fail_startup(std::string("webshell: failed to run the application: ") + e.what());
   } catch (...) {
-    std::fprintf(stderr, "webshell: failed to run the application: no invocation key\n");
+    fail_startup("webshell: failed to run the application: no invocation key");
   }
-  std::fflush(stderr);
-  std::_Exit(101);
 }
 
 bool is_local_origin(std::string_view url, std::string_view scheme, std::string_view host) {

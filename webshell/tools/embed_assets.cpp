@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   if (!ns.empty()) src << "namespace " << ns << " {\n";
   // `extern`: a namespace-scope const would otherwise be local to this file.
   src << "extern const webshell::EmbeddedAssets " << name << ";\n"
-      << "const webshell::EmbeddedAssets " << name << "{files, {}};\n";
+      << "const webshell::EmbeddedAssets " << name << "{files};\n";
   if (!ns.empty()) src << "}  // namespace " << ns << "\n";
 
   // Written through a temporary so that an interrupted build leaves no half file.

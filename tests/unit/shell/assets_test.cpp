@@ -81,7 +81,7 @@ TEST(AssetRequest, FailsWithAnErrorOnlyWhenThePageItselfIsMissing) {
   static const std::uint8_t garbage[] = {1, 2, 3, 4};
   // An undecodable page counts as missing, like an absent one.
   static const webshell::EmbeddedFile files[] = {{"/index.html", garbage, sizeof garbage, 10}};
-  webshell::EmbeddedAssets broken{files, {}};
+  webshell::EmbeddedAssets broken{files};
   std::vector<std::string> errors;
   auto r = serve_asset(broken, "/x", [&](webshell::LogLevel level, const std::string& m) {
     if (level == webshell::LogLevel::Error) errors.push_back(m);

@@ -3,7 +3,6 @@
 
 #include <stdexcept>
 
-#include "app/permission_grant.h"
 #include "test_support.h"
 #include "webshell/bridge.h"
 #include "webshell/page_scripts.h"
@@ -37,7 +36,7 @@ class EchoPlugin final : public webshell::Plugin {
 
 class BridgeTest : public ::testing::Test {
  protected:
-  webshell::PermissionGrant grant = vantrel::permission_grant();
+  webshell::PermissionGrant grant = shell_test::test_grant();
   Calls calls;
   webshell::Bridge bridge{grant, webshell::make_invocation_key()};
 
@@ -60,6 +59,7 @@ class BridgeTest : public ::testing::Test {
 };
 
 TEST_F(BridgeTest, IgnoresCallsWithoutThisLaunchsKey) {
+  constexpr std::string_view kArgs = R"({"db":"sqlite:zell.db"})";
   const std::string key = bridge.invocation_key();
   EXPECT_EQ(key.size(), 64u);
   EXPECT_NE(key, webshell::make_invocation_key());  // fresh each launch
@@ -67,7 +67,7 @@ TEST_F(BridgeTest, IgnoresCallsWithoutThisLaunchsKey) {
   wrong.back() = wrong.back() == '0' ? '1' : '0';
   for (const std::string& k : {std::string(), wrong, key.substr(1), key + "0"}) {
     bool replied = false;
-    EXPECT_FALSE(bridge.receive(k, call("plugin:sql|select"), [&] {
+    EXPECT_FALSE(bridge.receive(k, call("plugin:sql|select"), kArgs, [&] {
       replied = true;
       return shell_test::recording(std::make_shared<Outcome>());
     }));
@@ -76,7 +76,7 @@ TEST_F(BridgeTest, IgnoresCallsWithoutThisLaunchsKey) {
   EXPECT_TRUE(calls.names.empty());
 
   auto out = std::make_shared<Outcome>();
-  EXPECT_TRUE(bridge.receive(key, call("plugin:sql|select"), [&] { return shell_test::recording(out); }));
+  EXPECT_TRUE(bridge.receive(key, call("plugin:sql|select"), kArgs, [&] { return shell_test::recording(out); }));
   EXPECT_TRUE(out->ok);
   EXPECT_EQ(out->value["db"], "sqlite:zell.db");
   EXPECT_EQ(calls.names, std::vector<std::string>{"sql:select"});
@@ -193,6 +193,12 @@ TEST(BridgeArguments, RefusesNestingPastTheLimitBeforeBuildingIt) {
   // Text that is no object still gives empty arguments, as before.
   for (const char* text : {"", "[1]", "not json", "{\"a\":"}) EXPECT_EQ(webshell::parse_call_args(text), Json::object()) << text;
   EXPECT_EQ(webshell::parse_call_args("{\"path\":\"/x\"}"), Json({{"path", "/x"}}));
+}
+
+TEST(BridgeStartup, NoInvocationKeyEndsTheProcessWithCode101AndAMessage) {
+  EXPECT_EQ(webshell::invocation_key_or_exit([] { return std::string("k"); }), "k");
+  EXPECT_EXIT(webshell::invocation_key_or_exit([]() -> std::string { throw std::runtime_error("no randomness"); }),
+              ::testing::ExitedWithCode(101), "failed to run the application: no randomness");
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include <optional>
 #include <thread>
 
-#include "app/permission_grant.h"
 #include "test_support.h"
 #include "webshell/background.h"
 #include "webshell/dialog_plugin.h"
@@ -31,7 +30,7 @@ namespace {
 class PluginsTest : public ::testing::Test {
  protected:
   fs::path root, home, outside;
-  webshell::PermissionGrant grant = vantrel::permission_grant();
+  webshell::PermissionGrant grant = shell_test::test_grant();
   std::unique_ptr<shell_test::FakeHost> host;
   webshell::PluginPtr fsp = webshell::make_fs_plugin();
   webshell::PluginPtr dialog = webshell::make_dialog_plugin();

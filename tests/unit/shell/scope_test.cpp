@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/permission_grant.h"
+#include "test_support.h"
 #include "webshell/scope.h"
 #include "webshell/wildcard.h"
 
@@ -16,7 +16,7 @@ namespace {
 class ScopeTest : public ::testing::Test {
  protected:
   fs::path root, home, outside;
-  webshell::PermissionGrant grant = vantrel::permission_grant();
+  webshell::PermissionGrant grant = shell_test::test_grant();
   webshell::AddedPaths added;
 
   void SetUp() override {
@@ -99,7 +99,7 @@ TEST_F(ScopeTest, DropsVariablesWithoutAFolder) {
 }
 
 TEST(UrlScope, AdmitsTheFourSchemesOnly) {
-  const auto grant = vantrel::permission_grant();
+  const auto grant = shell_test::test_grant();
   webshell::UrlScope s(grant.global_scope("opener"));
   struct Case {
     const char* url;

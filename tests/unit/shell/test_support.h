@@ -1,4 +1,4 @@
-// Shared test doubles: a recording Reply and a PluginHost that answers at once.
+// Shared test doubles: a grant, a recording Reply and a PluginHost that answers at once.
 #pragma once
 
 #include <functional>
@@ -6,10 +6,27 @@
 #include <optional>
 #include <string>
 
+#include "webshell/grant.h"
 #include "webshell/host.h"
 #include "webshell/plugin.h"
 
 namespace shell_test {
+
+// The shell's tests' own grant: a few sql commands and the window's title for the
+// window "main" and local pages; files below the user's three folders; web, mail and
+// phone addresses.
+inline webshell::PermissionGrant test_grant() {
+  using webshell::Json;
+  webshell::PermissionGrant grant;
+  const webshell::CommandEntry entry{webshell::ExecutionContext::Local, {"main"}, {}};
+  for (const char* key : {"plugin:sql|load", "plugin:sql|select", "plugin:sql|execute", "plugin:window|title"})
+    grant.allowed[key] = {entry};
+  grant.global_scopes["fs"].allow = {Json{{"path", "$HOME/**"}}, Json{{"path", "$DESKTOP/**"}},
+                                     Json{{"path", "$DOWNLOAD/**"}}};
+  grant.global_scopes["opener"].allow = {Json{{"url", "mailto:*"}}, Json{{"url", "tel:*"}},
+                                         Json{{"url", "http://*"}}, Json{{"url", "https://*"}}};
+  return grant;
+}
 
 struct Outcome {
   bool settled = false;
@@ -80,7 +97,7 @@ class FakeHost final : public webshell::PluginHost {
   }
 
  private:
-  webshell::AppIdentity identity_{"Vantrel", "1.0.0", "com.oskerfield.vantrel"};
+  webshell::AppIdentity identity_{"Example", "1.0.0", "org.example.shell"};
   const webshell::PermissionGrant& grant_;
   webshell::UserDirs dirs_;
   webshell::AddedPaths added_;

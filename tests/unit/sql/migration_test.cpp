@@ -8,6 +8,7 @@
 
 #include "schema/schema.h"
 #include "sql_test_support.h"
+#include "test_support.h"
 #include "migrator.h"
 
 namespace {
@@ -39,6 +40,23 @@ class SqlMigrationTest : public ::testing::Test {
     ASSERT_TRUE(a.ok) << a.error;
   }
 };
+
+TEST_F(SqlMigrationTest, TheDataFolderComesFromTheHostAndNeverDefaultsToTheWorkingFolder) {
+  const webshell::PermissionGrant grant;
+  auto p = make_sql_plugin(vantrel::vantrel_migrations());
+  EXPECT_EQ(call(*p, "load", load_args()).error, "no application data folder");  // before setup
+
+  shell_test::FakeHost no_folder(grant, webshell::UserDirs{});
+  auto q = make_sql_plugin(vantrel::vantrel_migrations());
+  q->setup(no_folder);
+  EXPECT_EQ(call(*q, "load", load_args()).error, "no application data folder");
+
+  shell_test::FakeHost host(grant, webshell::UserDirs{"", "", "", dir.data_dir().string()});
+  p->setup(host);
+  auto a = call(*p, "load", load_args());
+  ASSERT_TRUE(a.ok) << a.error;
+  EXPECT_TRUE(std::filesystem::exists(db_file()));
+}
 
 TEST_F(SqlMigrationTest, FirstStartCreatesFolderFileSchemaAndOneRecord) {
   auto p = plugin();

@@ -1,5 +1,7 @@
 #include "gtk_host.h"
 
+#include "glib_ptr.h"
+
 namespace webshell::gtk {
 
 namespace {
@@ -55,9 +57,8 @@ UserDirs query_user_dirs(const std::string& identifier) {
   d.home = or_empty(g_get_home_dir());
   d.desktop = or_empty(g_get_user_special_dir(G_USER_DIRECTORY_DESKTOP));
   d.download = or_empty(g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD));
-  gchar* data = g_build_filename(g_get_user_data_dir(), identifier.c_str(), nullptr);
-  d.data = data;
-  g_free(data);
+  GCharPtr data(g_build_filename(g_get_user_data_dir(), identifier.c_str(), nullptr));
+  d.data = data.get();
   return d;
 }
 
@@ -120,10 +121,7 @@ void on_save_response(GtkDialog* dialog, int response, gpointer data) {
   auto done = std::move(state->done);
   std::optional<std::string> chosen;
   if (response == GTK_RESPONSE_ACCEPT) {
-    if (gchar* f = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
-      chosen = f;
-      g_free(f);
-    }
+    if (GCharPtr f{gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))}) chosen = f.get();
   }
   gtk_widget_destroy(GTK_WIDGET(dialog));
   if (done) done(chosen);
@@ -175,14 +173,13 @@ void GtkHost::show_save_dialog(SaveDialogOptions options, std::function<void(std
     if (g_path_is_absolute(def.c_str()) && g_file_test(def.c_str(), G_FILE_TEST_IS_DIR)) {
       folder_set = gtk_file_chooser_set_current_folder(chooser, def.c_str());
     } else {
-      gchar* base = g_path_get_basename(def.c_str());
+      GCharPtr base(g_path_get_basename(def.c_str()));
       if (g_path_is_absolute(def.c_str())) {
-        gchar* dir = g_path_get_dirname(def.c_str());
-        if (g_file_test(dir, G_FILE_TEST_IS_DIR)) folder_set = gtk_file_chooser_set_current_folder(chooser, dir);
-        g_free(dir);
+        GCharPtr dir(g_path_get_dirname(def.c_str()));
+        if (g_file_test(dir.get(), G_FILE_TEST_IS_DIR))
+          folder_set = gtk_file_chooser_set_current_folder(chooser, dir.get());
       }
-      gtk_file_chooser_set_current_name(chooser, base);
-      g_free(base);
+      gtk_file_chooser_set_current_name(chooser, base.get());
     }
   }
   if (!folder_set && !dirs_.home.empty()) gtk_file_chooser_set_current_folder(chooser, dirs_.home.c_str());
@@ -212,13 +209,19 @@ struct LaunchState {
 
 void on_launched(GObject*, GAsyncResult* result, gpointer data) {
   std::unique_ptr<LaunchState> state(static_cast<LaunchState*>(data));
-  GError* error = nullptr;
+  GError* raw = nullptr;
   Failure failure;
-  if (!g_app_info_launch_default_for_uri_finish(result, &error)) {
+  if (!g_app_info_launch_default_for_uri_finish(result, &raw)) {
+    GErrorPtr error(raw);
     failure = error ? error->message : "no application to open it";
-    g_clear_error(&error);
   }
   if (state->done) state->done(failure);
+}
+
+// The folder that holds `path`, as a file:// address (null when it has none).
+GCharPtr folder_uri(const std::string& path) {
+  GCharPtr dir(g_path_get_dirname(path.c_str()));
+  return GCharPtr(g_filename_to_uri(dir.get(), nullptr, nullptr));
 }
 
 struct RevealState {
@@ -228,67 +231,51 @@ struct RevealState {
 
 void on_reveal_reply(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<RevealState> state(static_cast<RevealState*>(data));
-  GError* error = nullptr;
-  GVariant* ret = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+  GError* raw = nullptr;
+  GVariantPtr ret(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &raw));
+  GErrorPtr error(raw);
   if (ret) {
-    g_variant_unref(ret);
     if (state->done) state->done(std::nullopt);
     return;
   }
-  g_clear_error(&error);
   // No file manager service: open the folder itself instead.
-  gchar* dir = g_path_get_dirname(state->path.c_str());
-  gchar* uri = g_filename_to_uri(dir, nullptr, nullptr);
-  g_free(dir);
-  auto* launch = new LaunchState{std::move(state->done)};
+  GCharPtr uri = folder_uri(state->path);
   if (!uri) {
-    launch->done("cannot reveal " + state->path);
-    delete launch;
+    if (state->done) state->done("cannot reveal " + state->path);
     return;
   }
-  g_app_info_launch_default_for_uri_async(uri, nullptr, nullptr, on_launched, launch);
-  g_free(uri);
+  g_app_info_launch_default_for_uri_async(uri.get(), nullptr, nullptr, on_launched,
+                                          new LaunchState{std::move(state->done)});
 }
 
 }  // namespace
 
 void GtkHost::open_uri(std::string uri, std::function<void(Failure)> done) {
-  GdkAppLaunchContext* ctx = gdk_display_get_app_launch_context(gdk_display_get_default());
-  g_app_info_launch_default_for_uri_async(uri.c_str(), G_APP_LAUNCH_CONTEXT(ctx), nullptr, on_launched,
+  GObjectPtr<GdkAppLaunchContext> ctx(gdk_display_get_app_launch_context(gdk_display_get_default()));
+  g_app_info_launch_default_for_uri_async(uri.c_str(), G_APP_LAUNCH_CONTEXT(ctx.get()), nullptr, on_launched,
                                           new LaunchState{std::move(done)});
-  g_object_unref(ctx);
 }
 
 void GtkHost::reveal_in_folder(std::string path, std::function<void(Failure)> done) {
-  GError* error = nullptr;
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-  gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+  GError* raw = nullptr;
+  GObjectPtr<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
+  GErrorPtr error(raw);
+  GCharPtr uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
   if (!uri) {
-    if (bus) g_object_unref(bus);
-    g_clear_error(&error);
     done("cannot reveal " + path);
     return;
   }
-  auto* state = new RevealState{path, std::move(done)};
   if (!bus) {
-    g_clear_error(&error);
     // Same fallback as a missing file manager service.
-    gchar* dir = g_path_get_dirname(path.c_str());
-    gchar* dir_uri = g_filename_to_uri(dir, nullptr, nullptr);
-    g_free(dir);
-    g_app_info_launch_default_for_uri_async(dir_uri ? dir_uri : uri, nullptr, nullptr, on_launched,
-                                            new LaunchState{std::move(state->done)});
-    g_free(dir_uri);
-    delete state;
-    g_free(uri);
+    GCharPtr dir_uri = folder_uri(path);
+    g_app_info_launch_default_for_uri_async(dir_uri ? dir_uri.get() : uri.get(), nullptr, nullptr, on_launched,
+                                            new LaunchState{std::move(done)});
     return;
   }
-  const gchar* uris[] = {uri, nullptr};
-  g_dbus_connection_call(bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+  const gchar* uris[] = {uri.get(), nullptr};
+  g_dbus_connection_call(bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
                          "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr,
-                         G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, on_reveal_reply, state);
-  g_free(uri);
-  g_object_unref(bus);
+                         G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, on_reveal_reply, new RevealState{path, std::move(done)});
 }
 
 }  // namespace webshell::gtk

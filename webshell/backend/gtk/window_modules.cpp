@@ -1,5 +1,7 @@
 #include "window_modules.h"
 
+#include "glib_ptr.h"
+
 #include <cctype>
 #include <optional>
 
@@ -43,8 +45,8 @@ std::string theme_name() {
   gboolean prefer_dark = FALSE;
   gchar* theme = nullptr;
   g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name", &theme, nullptr);
-  std::string name = theme ? theme : "";
-  g_free(theme);
+  GCharPtr owned(theme);
+  std::string name = owned ? owned.get() : "";
   for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return prefer_dark || name.find("dark") != std::string::npos ? "dark" : "light";
 }

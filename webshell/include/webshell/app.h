@@ -21,15 +21,12 @@ struct WindowConfig {
   int width = 800;   // the shell's default when a window entry gives no size
   int height = 600;
   bool resizable = true;
-  bool maximizable = true;
-  bool minimizable = true;
   bool closable = true;
   bool fullscreen = false;
   bool maximized = false;
   bool decorations = true;
   bool visible = true;
   bool focus = true;
-  bool drag_drop_enabled = true;
 };
 
 struct SemanticVersion {
@@ -73,8 +70,9 @@ PluginPtr make_app_module(AppIdentity identity);
 // Version of the shell itself, as the app module reports it.
 inline constexpr const char* kWebshellVersion = "1.0.0";
 
-// Builds the application (GTK event loop, windows, web views) and runs it. Returns
-// the process exit code: 0 when the last window closed, 101 when start-up failed.
+// Builds the application (GTK event loop, windows, web views) and runs it. Returns 0
+// once the last window has closed; a launch that cannot start never returns but ends
+// the process through fail_startup (webshell/startup.h).
 int run_application(AppContext context, std::vector<PluginPtr> plugins);
 
 }  // namespace webshell

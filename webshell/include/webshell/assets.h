@@ -22,7 +22,6 @@ struct EmbeddedFile {
 // A read-only table, sorted by key (the generator sorts it).
 struct EmbeddedAssets {
   std::span<const EmbeddedFile> files;
-  std::vector<std::string> script_hashes;  // CSP hashes for every page; unused without a policy
 };
 
 // Key normalisation: exactly one leading "/", folders joined by "/" ("\" separates too).

@@ -54,12 +54,13 @@ class Bridge {
   // arguments nested too deeply reject an admitted call before its plugin runs.
   void dispatch(Invocation call, std::string_view args_text, ReplyPtr reply);
 
-  // Authenticity first, then dispatch; `make_reply` is only called for authentic
-  // calls. Returns false when the call was ignored.
+  // What the backend hands over for each call the page sends: authenticity first,
+  // then dispatch with the arguments as the page's JSON text; `make_reply` is only
+  // called for authentic calls. Returns false when the call was ignored.
   template <typename MakeReply>
-  bool receive(std::string_view key, Invocation call, MakeReply&& make_reply) {
+  bool receive(std::string_view key, Invocation call, std::string_view args_text, MakeReply&& make_reply) {
     if (!is_authentic(key)) return false;
-    dispatch(std::move(call), make_reply());
+    dispatch(std::move(call), args_text, make_reply());
     return true;
   }
 

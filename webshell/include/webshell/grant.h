@@ -30,8 +30,6 @@ struct PermissionGrant {
   std::map<std::string, std::vector<CommandEntry>, std::less<>> allowed;
   std::map<std::string, std::vector<CommandEntry>, std::less<>> denied;
   std::map<std::string, Scope, std::less<>> global_scopes;  // by plugin key
-  // Would subject commands without the "plugin:" prefix to the grant; none exist.
-  bool check_app_commands = false;
 
   bool admits(std::string_view key, const CallOrigin& origin) const;
   const Scope* global_scope(std::string_view plugin) const;

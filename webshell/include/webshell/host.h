@@ -23,7 +23,7 @@ struct UserDirs {
   std::string home;
   std::string desktop;
   std::string download;
-  std::string data;  // the application's data folder ($XDG_DATA_HOME/<identifier>)
+  std::string data;  // the application's data folder ($XDG_DATA_HOME/<identifier>): the SQL plugin's databases
 };
 
 struct FileFilter {

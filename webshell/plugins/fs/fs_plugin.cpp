@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "unique_fd.h"
 #include "webshell/host.h"
 #include "webshell/scope.h"
 
@@ -22,17 +23,13 @@ namespace {
 
 // Opens the folder `dir` (absolute and resolved) one component at a time, never
 // following a symlink: a folder swapped for a link after the scope check cannot
-// redirect the write. -1 with errno set on failure.
-int open_folder(const std::filesystem::path& dir) {
-  int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// redirect the write. None with errno set on failure.
+UniqueFd open_folder(const std::filesystem::path& dir) {
+  UniqueFd fd(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   for (const auto& part : dir.relative_path()) {
-    if (fd < 0) break;
+    if (!fd) break;
     if (part.empty()) continue;
-    int next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    int err = errno;
-    ::close(fd);
-    errno = err;
-    fd = next;
+    fd = UniqueFd(::openat(fd.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   }
   return fd;
 }
@@ -71,51 +68,44 @@ Failure write_whole_file(const std::filesystem::path& target, const std::string&
     return "failed to write file at path: " + shown + " with error: " + std::strerror(err);
   };
   const std::string leaf = target.filename().string();
-  int dir = open_folder(target.parent_path());
-  if (dir < 0) return open_failed(errno);
+  UniqueFd dir = open_folder(target.parent_path());
+  if (!dir) return open_failed(errno);
 
   mode_t mode = 0644;
   bool keep_mode = false;
   struct stat st {};
-  if (::fstatat(dir, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-    if (S_ISDIR(st.st_mode)) {
-      ::close(dir);
-      return open_failed(EISDIR);
-    }
+  if (::fstatat(dir.get(), leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (S_ISDIR(st.st_mode)) return open_failed(EISDIR);
     if (S_ISREG(st.st_mode)) {
       mode = st.st_mode & 07777;
       keep_mode = true;
     }
   }
   std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+  UniqueFd file;
+  for (int attempt = 0; attempt < 16 && !file; ++attempt) {
     temp = temp_name(leaf);
-    fd = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, keep_mode ? 0600 : mode);
-    if (fd < 0 && errno != EEXIST) break;
+    file = UniqueFd(
+        ::openat(dir.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, keep_mode ? 0600 : mode));
+    if (!file && errno != EEXIST) break;
   }
-  if (fd < 0) {
-    int err = errno;
-    ::close(dir);
-    return open_failed(err);
-  }
-  bool ok = (!keep_mode || ::fchmod(fd, mode) == 0) && write_all(fd, data, size) && ::fsync(fd) == 0;
+  if (!file) return open_failed(errno);
+  bool ok = (!keep_mode || ::fchmod(file.get(), mode) == 0) && write_all(file.get(), data, size) &&
+            ::fsync(file.get()) == 0;
   int err = errno;
-  if (::close(fd) != 0 && ok) {
+  if (file.close() != 0 && ok) {
     ok = false;
     err = errno;
   }
-  if (ok && ::renameat(dir, temp.c_str(), dir, leaf.c_str()) != 0) {
+  if (ok && ::renameat(dir.get(), temp.c_str(), dir.get(), leaf.c_str()) != 0) {
     ok = false;
     err = errno;
   }
   if (!ok) {
-    ::unlinkat(dir, temp.c_str(), 0);
-    ::close(dir);
+    ::unlinkat(dir.get(), temp.c_str(), 0);
     return write_failed(err);
   }
-  ::fsync(dir);  // the new name itself survives a crash
-  ::close(dir);
+  ::fsync(dir.get());  // the new name itself survives a crash
   return std::nullopt;
 }
 

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <thread>
 
+#include "webshell/host.h"
+
 #include "error.h"
 #include "migrator.h"
 #include "pool.h"
@@ -149,6 +151,8 @@ struct State {
   }
 
   void load(const std::string& url) {
+    // Never a folder relative to wherever the process was started.
+    if (data_dir.empty()) throw SqlError("no application data folder");
     auto file = database_path(url, data_dir);
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
@@ -210,6 +214,10 @@ class SqlPlugin final : public Plugin {
   }
 
   std::string name() const override { return "sql"; }
+
+  void setup(PluginHost& host) override {
+    if (state_->data_dir.empty()) state_->data_dir = host.user_dirs().data;
+  }
 
   bool handle(Invocation& call, ReplyPtr& reply_ptr) override {
     const std::string& cmd = call.name;
@@ -284,6 +292,10 @@ class SqlPlugin final : public Plugin {
 };
 
 }  // namespace
+
+PluginPtr make_sql_plugin(MigrationList migrations) {
+  return make_sql_plugin(std::move(migrations), std::filesystem::path(), PoolOptions{});
+}
 
 PluginPtr make_sql_plugin(MigrationList migrations, std::filesystem::path data_dir) {
   return make_sql_plugin(std::move(migrations), std::move(data_dir), PoolOptions{});

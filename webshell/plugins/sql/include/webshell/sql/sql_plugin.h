@@ -36,8 +36,11 @@ struct PoolOptions {
   std::chrono::milliseconds busy_timeout{std::chrono::seconds(5)};
 };
 
-// `data_dir` is the application's data folder, in which relative database paths live;
-// it is created with its parents on the first load.
+// Databases live in the application's data folder, which the host gives at setup
+// (UserDirs::data); it is created with its parents on the first load.
+PluginPtr make_sql_plugin(MigrationList migrations);
+// The same in a fixed `data_dir`, for a process without a PluginHost (the front end's
+// test host, benchmarks, tests).
 PluginPtr make_sql_plugin(MigrationList migrations, std::filesystem::path data_dir);
 PluginPtr make_sql_plugin(MigrationList migrations, std::filesystem::path data_dir,
                           PoolOptions options);

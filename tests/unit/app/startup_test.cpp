@@ -1,15 +1,12 @@
-// Start-up: the context thread as the program creates it, and a launch that cannot
-// make its invocation key.
+// Start-up: the context thread as the program creates it.
 #include <gtest/gtest.h>
 
 #include <pthread.h>
 
 #include <cstring>
-#include <stdexcept>
 #include <string>
 
 #include "app/context_thread.h"
-#include "webshell/bridge.h"
 
 namespace {
 
@@ -31,12 +28,6 @@ TEST(StartupTest, TheContextThreadCarriesItsNameAndAnEightMebibyteStack) {
   EXPECT_TRUE(ran);
   EXPECT_EQ(name, vantrel::kContextThreadName);
   EXPECT_GE(stack, 8u * 1024 * 1024);
-}
-
-TEST(StartupTest, NoInvocationKeyEndsTheProcessWithCode101AndAMessage) {
-  EXPECT_EQ(webshell::invocation_key_or_exit([] { return std::string("k"); }), "k");
-  EXPECT_EXIT(webshell::invocation_key_or_exit([]() -> std::string { throw std::runtime_error("no randomness"); }),
-              ::testing::ExitedWithCode(101), "failed to run the application: no randomness");
 }
 
 }  // namespace
