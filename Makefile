@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup web build run test test-unit test-web test-e2e bench clean
+.PHONY: setup web build run test test-unit test-web test-e2e bench fuzz clean
 
 setup:
 	@bash scripts/setup.sh
@@ -20,8 +20,13 @@ run: build
 test: build
 	@bash scripts/test.sh
 
+# The dispatch fuzz target for FUZZ_SECONDS (default 300) from the seed corpus.
+FUZZ_SECONDS ?= 300
+fuzz: build
+	@bash scripts/fuzz.sh $(FUZZ_SECONDS)
+
 bench: build
 	@bash bench/run.sh
 
 clean:
-	rm -rf $(BUILD_DIR) web/dist
+	rm -rf $(BUILD_DIR) build-fuzz web/dist

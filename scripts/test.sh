@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every test suite: native (CTest), front end (Vitest, against the real SQL plugin
-# through the test host), end to end (the real window under Xvfb via WebKitWebDriver).
-# Runs all three and fails when any failed.
+# through the test host), a short fuzzing run, end to end (the real window under Xvfb
+# via WebKitWebDriver). Runs them all and fails when any failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -19,6 +19,10 @@ node -e 'const r = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"
   console.log(`vitest: ${r.numPassedTests} passed, ${r.numFailedTests} failed, ${r.numPendingTests} skipped`);' \
   "$vitest_report" 2>/dev/null || echo "vitest: no report"
 rm -f "$vitest_report"
+
+echo "== fuzzing the bridge and SQL plugin (libFuzzer, ASan + UBSan, ${FUZZ_SECONDS:-60} s)"
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}" 2>&1 | tail -n 8
+[[ ${PIPESTATUS[0]} -eq 0 ]] || status=1
 
 echo "== end-to-end tests (real window)"
 export GSETTINGS_BACKEND=memory

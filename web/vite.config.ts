@@ -4,8 +4,10 @@ import { defineConfig } from "vite";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 
-// The build output is embedded into the executable (see src/CMakeLists.txt):
-// one page, one script and one stylesheet with 8-character content hashes.
+// The build output is embedded into the executable (see src/CMakeLists.txt, which
+// embeds every file of dist): one page, the start-up script and one stylesheet with
+// 8-character content hashes, and the PDF renderer as a chunk of its own that the
+// page loads on the first PDF it makes (it would almost treble the start-up script).
 export default defineConfig({
   plugins: [react(), tailwindcss()],
   base: "/",
@@ -16,11 +18,6 @@ export default defineConfig({
     assetsInlineLimit: 0,
     chunkSizeWarningLimit: 4096,
     modulePreload: { polyfill: false },
-    rollupOptions: {
-      output: {
-        inlineDynamicImports: true,
-      },
-    },
   },
   test: {
     environment: "node",

@@ -2,22 +2,13 @@
 import { afterEach, beforeEach, expect, it } from "vitest";
 import { act, cleanup, render, screen } from "@testing-library/react";
 import { createMemoryRouter } from "react-router";
+import { installColorSchemeQuery } from "@/test/jsdom-layout";
 import { toast } from "@/ui";
 import { AppRoot } from "./app-root";
 import { createQueryClient } from "./query-client";
 import { routes } from "./routes";
 
-// The web view has the colour-scheme media query; jsdom does not.
-beforeEach(() => {
-  window.matchMedia = ((query: string) => ({
-    matches: false,
-    media: query,
-    addEventListener() {},
-    removeEventListener() {},
-    addListener() {},
-    removeListener() {},
-  })) as unknown as typeof window.matchMedia;
-});
+beforeEach(installColorSchemeQuery);
 afterEach(cleanup);
 
 it("keeps a toast raised before a navigation on the page navigated to", async () => {

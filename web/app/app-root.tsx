@@ -3,6 +3,7 @@ import { QueryClientProvider, type QueryClient } from "@tanstack/react-query";
 import { RouterProvider, type DataRouter } from "react-router";
 import { AppearanceProvider } from "@/data";
 import { Toaster, TooltipProvider } from "@/ui";
+import { DatabaseGate } from "./database-gate";
 import { RootErrorBoundary } from "./route-error-screen";
 
 export interface AppRootProps {
@@ -11,18 +12,21 @@ export interface AppRootProps {
 }
 
 // The toaster sits outside the router so a toast raised before a navigation stays up.
+// Nothing below the gate is drawn until the database is open.
 export function AppRoot({ queryClient, router }: AppRootProps) {
   return (
     <StrictMode>
       <RootErrorBoundary>
-        <QueryClientProvider client={queryClient}>
-          <AppearanceProvider>
-            <TooltipProvider>
-              <RouterProvider router={router} />
-              <Toaster richColors position="bottom-right" />
-            </TooltipProvider>
-          </AppearanceProvider>
-        </QueryClientProvider>
+        <DatabaseGate>
+          <QueryClientProvider client={queryClient}>
+            <AppearanceProvider>
+              <TooltipProvider>
+                <RouterProvider router={router} />
+                <Toaster richColors position="bottom-right" />
+              </TooltipProvider>
+            </AppearanceProvider>
+          </QueryClientProvider>
+        </DatabaseGate>
       </RootErrorBoundary>
     </StrictMode>
   );

@@ -1,23 +1,27 @@
 // @vitest-environment jsdom
-// The edit forms of invoices, quotes and contacts on the real SQL plugin: nothing is
+// The edit forms of invoices, quotes, contacts and products on the real SQL plugin: nothing is
 // written before the stored record is in the form, so an early or failed read can never
 // save blank values over it or drop its lines.
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
-import { MemoryRouter, Route, Routes, useLocation } from "react-router";
+import { cleanup, fireEvent, screen, waitFor } from "@testing-library/react";
 import { executeSql, selectRows } from "@/data";
 import { ContactFormPage } from "@/contacts/contact-form-page";
 import { createContact } from "@/contacts";
 import { InvoiceFormPage } from "@/invoices/invoice-form-page";
 import { createInvoice } from "@/invoices";
+import { ProductFormPage } from "@/products/product-form-page";
+import { createProduct } from "@/products";
 import { QuoteFormPage } from "@/quotes/quote-form-page";
 import { createQuote } from "@/quotes";
-import { WORKED_LINES, invoiceInput, quoteInput, seedContact, testQueryClient, withQueryClient } from "@/test/fixtures";
+import { WORKED_LINES, invoiceInput, quoteInput, seedContact, testQueryClient } from "@/test/fixtures";
+import { renderRoutes } from "@/test/render-routes";
 import { freshDatabase } from "@/test/sql-host";
 import type { QueryClient } from "@tanstack/react-query";
 import { installLayoutShims } from "@/test/jsdom-layout";
 
-beforeAll(installLayoutShims);
+beforeAll(() => {
+  installLayoutShims();
+});
 
 beforeEach(async () => {
   await freshDatabase();
@@ -27,10 +31,6 @@ afterEach(() => {
   cleanup();
   vi.restoreAllMocks();
 });
-
-function Where() {
-  return <div data-testid="where">{useLocation().pathname}</div>;
-}
 
 interface EditForm {
   kind: string;
@@ -80,21 +80,28 @@ const FORMS: EditForm[] = [
     snapshot: (id) => selectRows("SELECT display_name, company_name, email, city FROM contacts WHERE id = ?", [id]),
     table: "contacts",
   },
+  {
+    kind: "product",
+    seed: () => createProduct({ name: "Widget", sku: "W-1", unit_price: 99, stock_tracked: 1, stock_on_hand: 4 }),
+    editPath: (id) => `/products/${id}/edit`,
+    loadedControl: "#product-sku",
+    loadedValue: "W-1",
+    snapshot: (id) => selectRows("SELECT name, sku, unit_price, stock_tracked, stock_on_hand FROM products WHERE id = ?", [id]),
+    table: "products",
+  },
 ];
 
-function renderAt(path: string, client: QueryClient) {
-  return render(
-    <MemoryRouter initialEntries={[path]}>
-      <Routes>
-        <Route path="/invoices/:id/edit" element={<InvoiceFormPage />} />
-        <Route path="/quotes/:id/edit" element={<QuoteFormPage />} />
-        <Route path="/customers/:id/edit" element={<ContactFormPage />} />
-        <Route path="*" element={<Where />} />
-      </Routes>
-    </MemoryRouter>,
-    { wrapper: withQueryClient(client) },
+const renderAt = (path: string, client: QueryClient) =>
+  renderRoutes(
+    path,
+    {
+      "/invoices/:id/edit": <InvoiceFormPage />,
+      "/quotes/:id/edit": <QuoteFormPage />,
+      "/customers/:id/edit": <ContactFormPage />,
+      "/products/:id/edit": <ProductFormPage />,
+    },
+    client,
   );
-}
 
 /** Records every write command sent to the plugin; the calls still go through. */
 function watchWrites() {

@@ -8,11 +8,12 @@ function describeError(error: unknown): string {
 }
 
 /** The whole-window screen shown in place of the frame when something cannot be drawn. */
-export function ErrorScreen({ title, detail }: { title: string; detail: string }) {
+export function ErrorScreen({ title, detail, children }: { title: string; detail: string; children?: ReactNode }) {
   return (
     <div role="alert" className="flex h-screen flex-col items-center justify-center gap-2 bg-background p-6 text-center">
       <h1 className="font-display text-lg font-semibold text-foreground">{title}</h1>
       <p className="max-w-xl break-words text-sm text-muted-foreground">{detail}</p>
+      {children}
     </div>
   );
 }

@@ -1,11 +1,8 @@
-import type { ReactNode } from "react";
-import { Link, useLocation, useParams } from "react-router";
-import { ArrowLeft, SquarePen } from "lucide-react";
-import { Badge, Button, Card, CardContent, CenteredText } from "@/ui";
+import { useLocation, useParams } from "react-router";
+import { Badge, CenteredText, DetailPageHeader, RECORD_PAGE_CLASSES, RecordSection } from "@/ui";
 import { contactBasePath, roleLabel, splitTags } from "./contact-display";
 import { useContact } from "./hooks";
 import { ReadOnlyField } from "@/ui";
-import { SectionHeader } from "@/ui";
 import type { Contact } from "./types";
 
 export function ContactDetailPage() {
@@ -21,48 +18,35 @@ export function ContactDetailPage() {
   const tags = splitTags(contact.tags);
 
   return (
-    <div className="mx-auto flex w-full max-w-6xl flex-col gap-4 p-6">
-      <Link
-        to={basePath}
-        className="flex w-fit items-center gap-1.5 text-sm text-muted-foreground hover:text-foreground"
-      >
-        <ArrowLeft className="size-4" />
-        {basePath === "/suppliers" ? "Suppliers" : "Customers"}
-      </Link>
+    <div className={RECORD_PAGE_CLASSES}>
+      <DetailPageHeader
+        backTo={basePath}
+        backLabel={basePath === "/suppliers" ? "Suppliers" : "Customers"}
+        title={contact.display_name}
+        details={
+          <>
+            {contact.reference_code && <span className="font-mono">{contact.reference_code}</span>}
+            {contact.email && <span>{contact.email}</span>}
+            {phone && <span>{phone}</span>}
+          </>
+        }
+        badges={
+          <Badge variant="outline">{roleLabel(contact.role)}</Badge>
+        }
+        archived={Boolean(contact.is_archived)}
+        editTo={`${basePath}/${contact.id}/edit`}
+      />
 
-      <Card className="py-4">
-        <CardContent className="flex items-center justify-between gap-4">
-          <div className="min-w-0">
-            <h1 className="truncate text-xl font-semibold">{contact.display_name}</h1>
-            <div className="mt-1 flex flex-wrap items-center gap-3 text-xs text-muted-foreground">
-              {contact.reference_code && <span className="font-mono">{contact.reference_code}</span>}
-              {contact.email && <span>{contact.email}</span>}
-              {phone && <span>{phone}</span>}
-            </div>
-          </div>
-          <div className="flex shrink-0 items-center gap-2">
-            <Badge variant="outline">{roleLabel(contact.role)}</Badge>
-            {contact.is_archived ? <Badge variant="secondary">Archived</Badge> : <Badge variant="default">Active</Badge>}
-            <Button variant="outline" size="sm" className="h-7 text-xs" asChild>
-              <Link to={`${basePath}/${contact.id}/edit`}>
-                <SquarePen className="size-3.5" />
-                Edit
-              </Link>
-            </Button>
-          </div>
-        </CardContent>
-      </Card>
-
-      <DetailSection title="Contact Identity">
+      <RecordSection title="Contact Identity">
         <ReadOnlyField label="Display Name" value={contact.display_name} className="col-span-2" />
         <ReadOnlyField label="Company Name" value={contact.company_name} className="col-span-2" />
         <ReadOnlyField label="First Name" value={contact.first_name} />
         <ReadOnlyField label="Last Name" value={contact.last_name} />
         <ReadOnlyField label="Role" value={roleLabel(contact.role)} />
         <ReadOnlyField label="Their Account No." value={contact.reference_code} />
-      </DetailSection>
+      </RecordSection>
 
-      <DetailSection title="Contact Details">
+      <RecordSection title="Contact Details">
         <ReadOnlyField label="Email" value={contact.email} className="col-span-2" />
         <ReadOnlyField label="Phone" value={contact.phone} />
         <ReadOnlyField label="Mobile" value={contact.mobile} />
@@ -82,13 +66,13 @@ export function ContactDetailPage() {
             ) : null
           }
         />
-      </DetailSection>
+      </RecordSection>
 
-      <DetailSection title="Financial Defaults">
+      <RecordSection title="Financial Defaults">
         <ReadOnlyField label="Payment Terms" value={`${contact.payment_terms_days} days`} />
-      </DetailSection>
+      </RecordSection>
 
-      <DetailSection title="Billing Address">
+      <RecordSection title="Billing Address">
         <AddressFields
           line1={contact.address_line1}
           line2={contact.address_line2}
@@ -97,44 +81,27 @@ export function ContactDetailPage() {
           postalCode={contact.postal_code}
           country={contact.country}
         />
-      </DetailSection>
+      </RecordSection>
 
       <ShippingSection contact={contact} />
 
-      <DetailSection title="Notes" grid={false}>
+      <RecordSection title="Notes" columns={null}>
         <ReadOnlyField label="Notes" value={contact.notes} tall />
-      </DetailSection>
+      </RecordSection>
     </div>
-  );
-}
-
-function DetailSection({
-  title,
-  children,
-  grid = true,
-}: {
-  title: string;
-  children: ReactNode;
-  grid?: boolean;
-}) {
-  return (
-    <Card className="gap-0 overflow-hidden py-0" data-section={title}>
-      <SectionHeader>{title}</SectionHeader>
-      <div className={grid ? "grid grid-cols-4 gap-3 p-4" : "p-4"}>{children}</div>
-    </Card>
   );
 }
 
 function ShippingSection({ contact }: { contact: Contact }) {
   if (contact.shipping_same_as_billing) {
     return (
-      <DetailSection title="Shipping Address" grid={false}>
+      <RecordSection title="Shipping Address" columns={null}>
         <p className="text-sm text-muted-foreground">Same as billing address</p>
-      </DetailSection>
+      </RecordSection>
     );
   }
   return (
-    <DetailSection title="Shipping Address">
+    <RecordSection title="Shipping Address">
       <AddressFields
         line1={contact.shipping_address_line1}
         line2={contact.shipping_address_line2}
@@ -143,7 +110,7 @@ function ShippingSection({ contact }: { contact: Contact }) {
         postalCode={contact.shipping_postal_code}
         country={contact.shipping_country}
       />
-    </DetailSection>
+    </RecordSection>
   );
 }
 

@@ -1,17 +1,19 @@
-import { useEffect, useState, type ReactNode } from "react";
+import { useEffect, useState } from "react";
 import { Controller, useForm, useWatch } from "react-hook-form";
 import { useLocation, useNavigate, useParams } from "react-router";
-import { ArrowLeft, Copy, LoaderCircle, Save } from "lucide-react";
+import { Copy } from "lucide-react";
 import {
   Button,
-  Card,
-  CardContent,
+  FormField,
+  FormPageHeader,
   Input,
   Select,
   SelectContent,
   SelectItem,
   SelectTrigger,
   SelectValue,
+  RECORD_PAGE_CLASSES,
+  RecordSection,
   Textarea,
   cn,
   toast,
@@ -19,7 +21,6 @@ import {
 import { displayNameCandidate, displayNameForSave, savedContactPath } from "./contact-display";
 import { useContact, useCreateContact, useUpdateContact } from "./hooks";
 import { CONTACT_DEFAULTS } from "./repository";
-import { FormField, SectionHeader } from "@/ui";
 import type { Contact, ContactFields, ContactRole } from "./types";
 
 /** The form holds the writable fields; on edit it holds the whole loaded row. */
@@ -121,28 +122,16 @@ function ContactForm({ editId, defaultRole }: { editId?: string; defaultRole: Co
     <form
       autoComplete="off"
       onSubmit={handleSubmit(onSubmit)}
-      className="mx-auto flex w-full max-w-6xl flex-col gap-4 p-6"
+      className={RECORD_PAGE_CLASSES}
     >
-      <button
-        type="button"
-        onClick={() => navigate(-1)}
-        className="flex w-fit items-center gap-1.5 text-sm text-muted-foreground hover:text-foreground"
-      >
-        <ArrowLeft className="size-4" />
-        Back
-      </button>
+      <FormPageHeader
+        title={title}
+        submitLabel={isNew ? "Create Contact" : "Save Changes"}
+        saving={formState.isSubmitting}
+        disabled={!canSave}
+      />
 
-      <Card className="py-4">
-        <CardContent className="flex items-center justify-between gap-4">
-          <h1 className="min-w-0 truncate text-xl font-semibold">{title}</h1>
-          <Button type="submit" size="sm" className="h-8" disabled={formState.isSubmitting || !canSave}>
-            {formState.isSubmitting ? <LoaderCircle className="size-4 animate-spin" /> : <Save className="size-4" />}
-            {isNew ? "Create Contact" : "Save Changes"}
-          </Button>
-        </CardContent>
-      </Card>
-
-      <FormSection title="Contact Identity" columns={3}>
+      <RecordSection title="Contact Identity" columns={3}>
         <FormField label="Role" htmlFor="contact-role" {...FIELD_LOOK}>
           <Controller
             control={control}
@@ -166,18 +155,18 @@ function ContactForm({ editId, defaultRole }: { editId?: string; defaultRole: Co
         <TextField label="First Name" name="first_name" register={register} />
         <TextField label="Last Name" name="last_name" register={register} />
         <TextField label="Their Account No." name="reference_code" placeholder="Their ref for you" register={register} />
-      </FormSection>
+      </RecordSection>
 
-      <FormSection title="Contact Details" columns={4}>
+      <RecordSection title="Contact Details" columns={4}>
         <TextField label="Email" name="email" type="email" className="col-span-2" register={register} />
         <TextField label="Phone" name="phone" register={register} />
         <TextField label="Mobile" name="mobile" register={register} />
         <TextField label="Website" name="website" className="col-span-2" register={register} />
         <TextField label="VAT Number" name="vat_number" register={register} />
         <TextField label="Tags" name="tags" placeholder="vip, monthly" register={register} />
-      </FormSection>
+      </RecordSection>
 
-      <FormSection title="Financial Defaults" columns={4}>
+      <RecordSection title="Financial Defaults" columns={4}>
         <FormField label="Payment Terms" htmlFor="contact-payment_terms_days" {...FIELD_LOOK}>
           {/* An emptied field reads as NaN, which the database refuses: the save fails, nothing changes. */}
           <Input
@@ -186,18 +175,19 @@ function ContactForm({ editId, defaultRole }: { editId?: string; defaultRole: Co
             {...register("payment_terms_days", { valueAsNumber: true })}
           />
         </FormField>
-      </FormSection>
+      </RecordSection>
 
-      <FormSection title="Billing Address" columns={4}>
+      <RecordSection title="Billing Address" columns={4}>
         <TextField label="Address Line 1" name="address_line1" className="col-span-4" register={register} />
         <TextField label="Address Line 2" name="address_line2" className="col-span-4" register={register} />
         <TextField label="City" name="city" register={register} />
         <TextField label="Province" name="province" register={register} />
         <TextField label="Postal Code" name="postal_code" register={register} />
         <TextField label="Country" name="country" register={register} />
-      </FormSection>
+      </RecordSection>
 
-      <FormSection
+      <RecordSection
+        title="Shipping Address"
         columns={4}
         header={
           <div className="flex items-center justify-between gap-4">
@@ -230,49 +220,20 @@ function ContactForm({ editId, defaultRole }: { editId?: string; defaultRole: Co
             <TextField label="Country" name="shipping_country" register={register} />
           </>
         )}
-      </FormSection>
+      </RecordSection>
 
-      <FormSection title="Notes">
+      <RecordSection title="Notes" columns={null}>
         <Textarea
           id="contact-notes"
           className="min-h-24"
           placeholder="Internal notes about this contact…"
           {...register("notes")}
         />
-      </FormSection>
+      </RecordSection>
     </form>
   );
 }
 
-function FormSection({
-  title,
-  header,
-  columns,
-  children,
-}: {
-  title?: string;
-  header?: ReactNode;
-  columns?: 3 | 4;
-  children: ReactNode;
-}) {
-  return (
-    <Card className="gap-0 overflow-hidden py-0" data-section={title ?? "Shipping Address"}>
-      <SectionHeader>{header ?? title}</SectionHeader>
-      <div
-        className={cn(
-          "p-4 empty:hidden",
-          columns && "grid gap-3",
-          columns === 3 && "grid-cols-3",
-          columns === 4 && "grid-cols-4",
-        )}
-      >
-        {children}
-      </div>
-    </Card>
-  );
-}
-
-// The contact form sets its fields a little wider apart than the document forms.
 const FIELD_LOOK = { className: "gap-1.5", labelClassName: "tracking-wider" } as const;
 
 type TextFieldName = Exclude<keyof ContactFields, "role" | "shipping_same_as_billing" | "payment_terms_days">;

@@ -2,7 +2,7 @@
 // Which cached reads a contact write marks stale, through the real SQL plugin.
 import { act, renderHook, waitFor } from "@testing-library/react";
 import { beforeEach, describe, expect, it } from "vitest";
-import { testQueryClient, withQueryClient } from "@/test/fixtures";
+import { cachedKeys } from "@/test/fixtures";
 import { freshDatabase } from "@/test/sql-host";
 import { useContact, useCreateContact, useUpdateContact } from "./hooks";
 import { createContact, getContact } from "./repository";
@@ -16,17 +16,7 @@ const CACHED_KEYS = {
   invoices: ["invoices", "all", 1, 25, undefined],
 } as const;
 
-function setup() {
-  const queryClient = testQueryClient({ staleTime: 30_000 });
-  for (const key of Object.values(CACHED_KEYS)) queryClient.setQueryData(key, { cached: true });
-  const wrapper = withQueryClient(queryClient);
-  const stale = () =>
-    Object.entries(CACHED_KEYS)
-      .filter(([, key]) => queryClient.getQueryState(key)?.isInvalidated)
-      .map(([name]) => name)
-      .sort();
-  return { queryClient, wrapper, stale };
-}
+const setup = () => cachedKeys(CACHED_KEYS);
 
 beforeEach(async () => {
   await freshDatabase();

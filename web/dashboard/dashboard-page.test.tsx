@@ -6,11 +6,11 @@ import { cleanup, fireEvent, screen, waitFor, within } from "@testing-library/re
 import { executeSql, formatMoney } from "@/data";
 import { createInvoice, markInvoicePaid } from "@/invoices";
 import { invoiceInput, lineInput, resetWithAcme } from "@/test/fixtures";
-import { renderRoutes, whereShown } from "@/test/routes";
+import { renderRoutes } from "@/test/render-routes";
 import { DashboardPage } from "./dashboard-page";
 
 function renderDashboard() {
-  const view = renderRoutes("/", [["/", <DashboardPage />]]);
+  const view = renderRoutes("/", { "/": <DashboardPage /> });
   const card = (key: string) => view.container.querySelector(`[data-stat="${key}"]`) as HTMLElement;
   return { card, value: (key: string) => card(key).querySelector("[data-stat-value]")?.textContent };
 }
@@ -62,12 +62,12 @@ describe("DashboardPage", () => {
       ["INV-1", "Acme", "2027-03-31", "paid", formatMoney(103.5, "ZAR")],
     ]);
     fireEvent.click(rows[0]);
-    expect(whereShown()).toBe(`/invoices/${partial}`);
+    expect(screen.getByTestId("where").textContent).toBe(`/invoices/${partial}`);
   });
 
   it("New Invoice opens the invoice form", async () => {
     renderDashboard();
     fireEvent.click(await screen.findByRole("button", { name: "New Invoice" }));
-    expect(whereShown()).toBe("/invoices/new");
+    expect(screen.getByTestId("where").textContent).toBe("/invoices/new");
   });
 });

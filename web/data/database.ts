@@ -19,6 +19,16 @@ export interface BatchStatement {
   message?: string;
 }
 
+// The shell names the file at the end of a failed load's text.
+const FILE_NOTE = /^([\s\S]*) \(database file: ([^)]*)\)$/;
+
+/** A failed load's text, split into SQLite's or the shell's reason and the file it names. */
+export function describeLoadFailure(error: unknown): { reason: string; path: string | null } {
+  const text = error instanceof Error ? error.message : String(error);
+  const match = FILE_NOTE.exec(text);
+  return match ? { reason: match[1], path: match[2] } : { reason: text, path: null };
+}
+
 let dbHandle: string | null = null;
 
 export async function getDatabase(): Promise<string> {

@@ -20,17 +20,23 @@ async function addContact(id: string) {
   ]);
 }
 
+// The reader renders only when its own read changes, like the appearance at the root;
+// the button renders with the mutation.
 function setup() {
   const client = new QueryClient({ defaultOptions: { queries: { staleTime: 30_000, retry: false } } });
   let reset: ReturnType<typeof useResetAllData> | undefined;
-  function Screen() {
+  function Reader() {
     const contacts = useQuery({ queryKey: ["contacts-count"], queryFn: countContacts });
-    reset = useResetAllData();
     return <output>{contacts.data ?? "…"}</output>;
+  }
+  function ResetButton() {
+    reset = useResetAllData();
+    return null;
   }
   const view = render(
     <QueryClientProvider client={client}>
-      <Screen />
+      <Reader />
+      <ResetButton />
     </QueryClientProvider>,
   );
   return { client, view, run: () => reset!.mutateAsync() };
@@ -46,6 +52,11 @@ describe("useResetAllData", () => {
     await act(() => run());
     expect(client.getQueryData(["invoices", "all", 1, 25, undefined])).toBeUndefined();
     await waitFor(() => expect(view.container.textContent).toBe("0"));
+
+    // The reader still follows the cache: a later write's invalidation reaches it.
+    await addContact("c");
+    await act(() => client.invalidateQueries({ queryKey: ["contacts-count"] }));
+    await waitFor(() => expect(view.container.textContent).toBe("1"));
   });
 
   it("leaves the cache and the data alone when erasing fails", async () => {

@@ -4,6 +4,8 @@ import { executeSql, selectRows } from "./database";
 import {
   APP_SETTINGS_ID,
   BUSINESS_PROFILE_ID,
+  EQUAL_SEPARATORS_MESSAGE,
+  PAYMENT_TERMS_RANGE_MESSAGE,
   getAppSettings,
   getBusinessProfile,
   saveAppSettings,
@@ -90,8 +92,27 @@ describe("saveAppSettings", () => {
     ["a scheme outside its set", { color_scheme: "blue" as never }, /CHECK constraint failed/],
   ])("refuses %s and changes nothing", async (_label, patch, error) => {
     const before = await settingsRow();
-    expect(await failure(saveAppSettings({ ...patch, decimal_separator: "," }))).toMatch(error);
+    expect(await failure(saveAppSettings({ ...patch, thousand_separator: " ", decimal_separator: "," }))).toMatch(error);
     expect(await settingsRow()).toEqual(before);
+  });
+
+  // Equal separators would print every amount as R 1.234.50: refused, the row unchanged.
+  it.each<[string, Partial<AppSettings>, Partial<AppSettings>]>([
+    ["both set to the period", {}, { thousand_separator: ".", decimal_separator: "." }],
+    ["the thousand separator set to the stored decimal one", {}, { thousand_separator: "." }],
+    ["the decimal separator set to the stored thousand one", { thousand_separator: " " }, { decimal_separator: " " }],
+    ["both emptied", {}, { thousand_separator: "", decimal_separator: "" }],
+  ])("refuses equal separators: %s", async (_label, start, patch) => {
+    await saveAppSettings(start);
+    const before = await settingsRow();
+    expect(await failure(saveAppSettings({ ...patch, color_scheme: "dark" }))).toBe(EQUAL_SEPARATORS_MESSAGE);
+    expect(await settingsRow()).toEqual(before);
+  });
+
+  it("refuses equal separators on the insert path too", async () => {
+    await executeSql("DELETE FROM app_settings");
+    expect(await failure(saveAppSettings({ decimal_separator: "," }))).toBe(EQUAL_SEPARATORS_MESSAGE);
+    expect(await getAppSettings()).toBeNull();
   });
 
   it("inserts the row with the insert fallbacks when it is missing", async () => {
@@ -161,6 +182,24 @@ describe("saveBusinessProfile", () => {
     const message = await failure(saveBusinessProfile({ ...edited(before), [field]: value }));
     expect(message).toMatch(new RegExp(`NOT NULL constraint failed: business_profile\\.${field}`));
     expect(await profileRow()).toEqual(before);
+  });
+
+  it.each([
+    ["a term past a hundred years", 36501, PAYMENT_TERMS_RANGE_MESSAGE],
+    ["a negative term past a hundred years", -36501, PAYMENT_TERMS_RANGE_MESSAGE],
+    ["an infinite term", Number.POSITIVE_INFINITY, PAYMENT_TERMS_RANGE_MESSAGE],
+    ["a hundred years", 36500, null],
+    ["a negative term", -5, null],
+  ])("payment terms: %s", async (_label, days, refusal) => {
+    const before = await profileRow();
+    const attempt = saveBusinessProfile({ ...edited(before), payment_terms_days: days });
+    if (refusal) {
+      expect(await failure(attempt)).toBe(refusal);
+      expect(await profileRow()).toEqual(before);
+    } else {
+      await attempt;
+      expect((await profileRow()).payment_terms_days).toBe(days);
+    }
   });
 
   it("inserts the whole profile, counters included, when the row is missing", async () => {

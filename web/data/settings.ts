@@ -102,8 +102,9 @@ export const APP_SETTINGS_SAVED_FIELDS: readonly SavedSettingsField[] = [
   "decimal_separator",
 ];
 
-// A stored row missing a value (never the case with the schema) falls back to these.
-const UPDATE_FALLBACK: Record<SavedSettingsField, string | number> = {
+/** The settings' defaults: a stored row missing a value (never the case with the schema)
+ *  falls back to these, and the settings page's form starts from them. */
+export const APP_SETTINGS_DEFAULTS: Pick<AppSettings, SavedSettingsField> = {
   color_scheme: "system",
   accent_color_hex: "#007AFF",
   date_format: "dd/MM/yyyy",
@@ -119,8 +120,8 @@ const UPDATE_FALLBACK: Record<SavedSettingsField, string | number> = {
 };
 
 // Used only when the row itself is missing; three differ from the update fallbacks.
-const INSERT_FALLBACK: Record<SavedSettingsField, string | number> = {
-  ...UPDATE_FALLBACK,
+const INSERT_FALLBACK: Pick<AppSettings, SavedSettingsField> = {
+  ...APP_SETTINGS_DEFAULTS,
   accent_color_hex: "#0066FF",
   date_format: "YYYY-MM-DD",
   first_day_of_week: 0,
@@ -180,6 +181,16 @@ function settingsValue(field: SavedSettingsField, value: unknown): SqlValue {
   return value as SqlValue;
 }
 
+export const EQUAL_SEPARATORS_MESSAGE = "The thousand separator and the decimal separator must differ";
+
+// Equal separators make every amount unreadable (R 1.234.50), on the customer's
+// documents too, so such a save is refused before anything is written.
+function refuseEqualSeparators(values: SqlValue[]): void {
+  const thousand = values[APP_SETTINGS_SAVED_FIELDS.indexOf("thousand_separator")];
+  const decimal = values[APP_SETTINGS_SAVED_FIELDS.indexOf("decimal_separator")];
+  if (thousand === decimal) throw new Error(EQUAL_SEPARATORS_MESSAGE);
+}
+
 export async function getAppSettings(): Promise<AppSettings | null> {
   const rows = await selectRows<AppSettings>("SELECT * FROM app_settings WHERE id = ? LIMIT 1", [
     APP_SETTINGS_ID,
@@ -190,17 +201,20 @@ export async function getAppSettings(): Promise<AppSettings | null> {
 /**
  * Writes the patch over the stored row. Only absent or null fields fall back; 0, ""
  * and NaN are sent as given (NaN arrives as NULL and the NOT NULL column refuses it).
+ * A save that would leave the two separators equal is refused and writes nothing.
  */
 export async function saveAppSettings(patch: Partial<AppSettings>): Promise<void> {
   const now = nowTimestamp();
   const stored = await getAppSettings();
   if (stored) {
-    const values = APP_SETTINGS_SAVED_FIELDS.map((f) => settingsValue(f, patch[f] ?? stored[f] ?? UPDATE_FALLBACK[f]));
+    const values = APP_SETTINGS_SAVED_FIELDS.map((f) => settingsValue(f, patch[f] ?? stored[f] ?? APP_SETTINGS_DEFAULTS[f]));
+    refuseEqualSeparators(values);
     const sets = assignments([...APP_SETTINGS_SAVED_FIELDS, "updated_at"]);
     await executeSql(`UPDATE app_settings SET ${sets} WHERE id = ?`, [...values, now, APP_SETTINGS_ID]);
     return;
   }
   const values = APP_SETTINGS_SAVED_FIELDS.map((f) => settingsValue(f, patch[f] ?? INSERT_FALLBACK[f]));
+  refuseEqualSeparators(values);
   const columns = ["id", ...APP_SETTINGS_SAVED_FIELDS, "created_at", "updated_at"];
   await executeSql(
     `INSERT INTO app_settings (${columns.join(", ")}) VALUES (${placeholders(columns.length)})`,
@@ -215,11 +229,23 @@ export async function getBusinessProfile(): Promise<BusinessProfile | null> {
   return rows[0] ?? null;
 }
 
+/** A hundred years: beyond it a proposed due date leaves the four-digit calendar the date fields show. */
+export const MAX_PAYMENT_TERMS_DAYS = 36500;
+export const PAYMENT_TERMS_RANGE_MESSAGE = `Payment terms must be between -${MAX_PAYMENT_TERMS_DAYS} and ${MAX_PAYMENT_TERMS_DAYS} days`;
+
+// New invoices fall due after the payment terms; a term of millions of days gives a due
+// date no calendar holds and the invoice form could not open. NaN is left to the
+// database, which refuses it as NULL.
+function refuseUnreachableDueDates(days: number): void {
+  if (Math.abs(days) > MAX_PAYMENT_TERMS_DAYS) throw new Error(PAYMENT_TERMS_RANGE_MESSAGE);
+}
+
 /**
  * Saves the whole profile exactly as given. The document counters are left alone on a
  * stored row: the caller's copy may be older than the counters document creation advanced.
  */
 export async function saveBusinessProfile(profile: BusinessProfile): Promise<void> {
+  refuseUnreachableDueDates(profile.payment_terms_days);
   const now = nowTimestamp();
   const stored = await getBusinessProfile();
   const valueOf = (f: ProfileField): SqlValue => profile[f] ?? null;
@@ -277,13 +303,19 @@ export function useUpdateBusinessProfile() {
   });
 }
 
-/** Erases all business data; once that has succeeded every cached read is dropped. */
+/**
+ * Erases all business data; once that has succeeded no cached read survives. Reads
+ * nobody shows are dropped; reads on screen are read again in place. Dropping those
+ * too would cut their components off the cache: a root-level reader such as the
+ * appearance would never see a later settings save until the page was reloaded.
+ */
 export function useResetAllData() {
   const queryClient = useQueryClient();
   return useMutation({
     mutationFn: deleteAllData,
     onSuccess: () => {
-      queryClient.getQueryCache().clear();
+      queryClient.removeQueries({ type: "inactive" });
+      void queryClient.invalidateQueries();
     },
   });
 }

@@ -80,6 +80,8 @@ export interface PageQuery {
   columns: string;
   /** The FROM clause without the keyword, e.g. "contacts" or "invoices i LEFT JOIN contacts c ON ...". */
   from: string;
+  /** The FROM clause of the count when it can do without the page's joins; default `from`. */
+  countFrom?: string;
   conditions: (SqlCondition | false | null | undefined)[];
   orderBy: string;
   page: number;
@@ -98,7 +100,7 @@ export async function selectPage<T>(query: PageQuery): Promise<PagedResult<T>> {
     [...where.params, query.pageSize, offset],
   );
   const count = await selectRows<{ total: number }>(
-    `SELECT COUNT(*) AS total FROM ${query.from}${where.sql}`,
+    `SELECT COUNT(*) AS total FROM ${query.countFrom ?? query.from}${where.sql}`,
     where.params,
   );
   return { data, total: count[0]?.total ?? 0 };

@@ -74,24 +74,32 @@ export interface LineParent {
 /** The summed amount: "net" is the totals' `taxableAmount`, "tax" their `taxTotal`, "gross" their `total`. */
 export type LineAmount = "net" | "tax" | "gross";
 
-/** q·p·(1 − l/100), the per-line part of every line amount. */
-const LINE_PART = "li.quantity * li.unit_price * (1 - li.discount_percent/100.0)";
+// `computeDocumentTotals` step for step, in its order of operations and of the lines,
+// so that SQL rounds exactly as the detail page does: q × (p × (1 − l/100)), less VAT
+// when inclusive, is the line net; the discount comes off the sum as subtotal − subtotal
+// × d/100, and each line's VAT is taken on its net after the document discount.
+const DISCOUNTED_PART = "li.quantity * (li.unit_price * (1 - li.discount_percent/100.0))";
+const LINE_NET = `CASE li.is_tax_inclusive WHEN 1 THEN ${DISCOUNTED_PART} / (1 + li.tax_rate/100.0) ELSE ${DISCOUNTED_PART} END`;
 
-const LINE_AMOUNT: Record<LineAmount, string> = {
-  gross: `CASE li.is_tax_inclusive WHEN 1 THEN ${LINE_PART} ELSE ${LINE_PART} * (1 + li.tax_rate/100.0) END`,
-  net: `CASE li.is_tax_inclusive WHEN 1 THEN ${LINE_PART} / (1 + li.tax_rate/100.0) ELSE ${LINE_PART} END`,
-  tax: `CASE li.is_tax_inclusive WHEN 1 THEN ${LINE_PART} * li.tax_rate / (100.0 + li.tax_rate) ELSE ${LINE_PART} * li.tax_rate / 100.0 END`,
-};
+/** Σ of a per-line expression over the document's lines in their stored order, 0 for none. */
+function sumOfLines({ column, alias }: LineParent, expression: string): string {
+  return (
+    `COALESCE((SELECT SUM(v) FROM (SELECT ${expression} AS v FROM line_items li ` +
+    `WHERE li.${column} = ${alias}.id ORDER BY li.sort_order)), 0)`
+  );
+}
 
 /**
- * The SQL of one of `computeDocumentTotals`' figures for the document row `parent.alias`:
- * the lines' amount summed, then the document discount applied (0 for no lines). List reads
- * and exports use it, so they show what the detail page and the documents show.
+ * The SQL of one of `computeDocumentTotals`' figures for the document row `parent.alias`,
+ * computed as that rule computes it. For aggregates over many documents (the dashboard);
+ * list reads and exports take each document's figures from `readDocumentTotals`.
  */
 export function lineAmountSql(parent: LineParent, amount: LineAmount = "gross"): string {
-  const { column, alias } = parent;
-  return (
-    `COALESCE((SELECT SUM(${LINE_AMOUNT[amount]}) FROM line_items li WHERE li.${column} = ${alias}.id), 0)` +
-    ` * (1 - ${alias}.discount_percent/100.0)`
-  );
+  const factor = `(1 - ${parent.alias}.discount_percent/100.0)`;
+  const subtotal = sumOfLines(parent, LINE_NET);
+  const taxable = `(${subtotal} - ${subtotal} * (${parent.alias}.discount_percent/100.0))`;
+  const tax = sumOfLines(parent, `(${LINE_NET}) * ${factor} * (li.tax_rate/100.0)`);
+  if (amount === "net") return taxable;
+  if (amount === "tax") return tax;
+  return `(${taxable} + ${tax})`;
 }

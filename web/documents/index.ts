@@ -4,6 +4,7 @@ export * from "./document-contact";
 export * from "./document-input";
 export * from "./document-keys";
 export * from "./document-totals";
+export * from "./document-totals-read";
 export * from "./editor-lines";
 export * from "./line-items-sql";
 export * from "./picker-options";

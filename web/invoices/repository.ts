@@ -13,13 +13,13 @@ import {
   DOCUMENT_INPUT_FIELDS,
   createDocumentStatements,
   documentContactFields,
-  lineAmountSql,
   selectDocumentLines,
   selectDocumentWithContact,
   updateDocumentStatements,
   type DocumentTable,
+  withDocumentTotals,
+  type DocumentFiguresKey,
   type LineItemInput,
-  type LineParent,
 } from "@/documents";
 import type {
   Invoice,
@@ -33,8 +33,6 @@ import type {
   InvoiceWithContact,
   NextInvoiceNumber,
 } from "./types";
-
-const INVOICE_LINES: LineParent = { column: "invoice_id", alias: "i" };
 
 const AMOUNT_PAID = "COALESCE((SELECT SUM(p.amount) FROM payments p WHERE p.invoice_id = i.id), 0) as amount_paid";
 const FROM_INVOICES = "FROM invoices i LEFT JOIN contacts c ON c.id = i.contact_id";
@@ -74,19 +72,20 @@ export async function listInvoices({
   // there only to search by name; a LEFT JOIN on the contact's key never adds or drops
   // invoices, so the count can leave it out too.
   const from = search ? FROM_INVOICES : "FROM invoices i";
-  // The list shows what the invoice asks for, so the document discount applies here too.
-  const rows = await selectRows<Omit<InvoiceListRow, "outstanding">>(
+  // The list shows what the invoice asks for, by the totals rule: what the detail shows.
+  const rows = await selectRows<Omit<InvoiceListRow, "total" | "outstanding"> & DocumentFiguresKey>(
     `SELECT i.id, i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, i.status, i.currency, ` +
-      `${lineAmountSql(INVOICE_LINES, "gross")} as total, ${AMOUNT_PAID} ` +
+      `i.discount_percent, ${AMOUNT_PAID} ` +
       `FROM (SELECT i.id, i.issue_date ${from} ${where} ORDER BY i.issue_date DESC LIMIT ? OFFSET ?) page ` +
       `JOIN invoices i ON i.id = page.id LEFT JOIN contacts c ON c.id = i.contact_id ORDER BY page.issue_date DESC`,
     [...params, pageSize, offset],
   );
   const count = await selectRows<{ total: number }>(`SELECT COUNT(*) as total ${from} ${where}`, params);
-  return {
-    data: rows.map((row) => ({ ...row, outstanding: outstandingOf(row.status, row.total, row.amount_paid) })),
-    total: count[0]?.total ?? 0,
-  };
+  const data = await withDocumentTotals("invoice_id", rows, (totals, row) => ({
+    total: totals.total,
+    outstanding: outstandingOf(row.status, totals.total, row.amount_paid),
+  }));
+  return { data: data.map(({ discount_percent: _discount, ...row }) => row), total: count[0]?.total ?? 0 };
 }
 
 export async function getInvoiceDetail(id: string): Promise<InvoiceDetail> {
@@ -170,17 +169,21 @@ export async function listInvoicesForExport({
   search,
 }: Pick<InvoiceListParams, "status" | "search">): Promise<InvoiceExportRow[]> {
   const { where, params } = invoiceFilter(status, search);
-  const rows = await selectRows<Omit<InvoiceExportRow, "outstanding">>(
-    `SELECT i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, i.status, i.currency, ` +
+  const rows = await selectRows<Omit<InvoiceExportRow, "subtotal_excl_vat" | "vat_amount" | "total" | "outstanding"> & DocumentFiguresKey>(
+    `SELECT i.id, i.discount_percent, i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, i.status, i.currency, ` +
       `COALESCE(i.po_number, '') as po_number, COALESCE(i.reference, '') as reference, ` +
       `i.discount_percent as doc_discount_percent, ` +
-      `${lineAmountSql(INVOICE_LINES, "net")} as subtotal_excl_vat, ` +
-      `${lineAmountSql(INVOICE_LINES, "tax")} as vat_amount, ` +
-      `${lineAmountSql(INVOICE_LINES, "gross")} as total, ` +
       `${AMOUNT_PAID} ${FROM_INVOICES} ${where} ORDER BY i.issue_date DESC`,
     params,
   );
-  return rows.map((row) => ({ ...row, outstanding: outstandingOf(row.status, row.total, row.amount_paid) }));
+  // The export's subtotal is taken after the document discount: the taxable amount.
+  const exported = await withDocumentTotals("invoice_id", rows, (totals, row) => ({
+    subtotal_excl_vat: totals.taxableAmount,
+    vat_amount: totals.taxTotal,
+    total: totals.total,
+    outstanding: outstandingOf(row.status, totals.total, row.amount_paid),
+  }));
+  return exported.map(({ id: _id, discount_percent: _discount, ...row }) => row);
 }
 
 export function toInvoiceDocument(row: InvoiceWithContact): InvoiceDocumentData {

@@ -1,5 +1,250 @@
-import { PlaceholderPage } from "@/ui";
+import { useEffect, useState } from "react";
+import { Controller, useForm, useWatch, type Control } from "react-hook-form";
+import { useLocation, useNavigate, useParams } from "react-router";
+import {
+  FormField,
+  FormPageHeader,
+  Input,
+  RECORD_PAGE_CLASSES,
+  RecordSection,
+  Select,
+  SelectContent,
+  SelectItem,
+  SelectTrigger,
+  SelectValue,
+  Textarea,
+  toast,
+} from "@/ui";
+import { useCategoryOptions, useCreateProduct, useDefaultTaxRate, useProduct, useUpdateProduct } from "./hooks";
+import { productPricing } from "./pricing";
+import { PricingStrip } from "./pricing-strip";
+import { ColorDot, useCatalogueMoney } from "./product-display";
+import { PRODUCT_DEFAULTS } from "./repository";
+import type { Product, ProductFields } from "./types";
+
+/** The form holds the writable fields; on edit it holds the whole loaded row. */
+type ProductFormValues = ProductFields & Partial<Product>;
+
+// A new entry in the form is a service; the repository's own fallback type is "product".
+const FORM_DEFAULTS: ProductFormValues = { ...PRODUCT_DEFAULTS, name: "", type: "service", category_id: null, is_archived: 0 };
+
+const TYPE_ITEMS = [
+  ["service", "Service"],
+  ["product", "Product"],
+  ["bundle", "Bundle"],
+] as const;
+
+type NumberField = "unit_price" | "cost" | "tax_rate" | "stock_on_hand" | "stock_reorder_point";
+type FlagField = "is_tax_inclusive" | "stock_tracked";
 
 export function ProductFormPage() {
-  return <PlaceholderPage title="Products & Services" />;
+  const { id } = useParams();
+  const { pathname } = useLocation();
+  const editId = id && id !== "new" ? id : undefined;
+  // A new path is a new form: nothing typed carries over from another product's form.
+  return <ProductForm key={pathname} editId={editId} />;
+}
+
+function ProductForm({ editId }: { editId?: string }) {
+  const navigate = useNavigate();
+  const isNew = !editId;
+  const money = useCatalogueMoney();
+  const { data: loaded, isSuccess: readDone } = useProduct(editId);
+  const { data: categories = [] } = useCategoryOptions();
+  const { data: defaultTaxRate } = useDefaultTaxRate(isNew);
+  const createProduct = useCreateProduct();
+  const updateProduct = useUpdateProduct();
+  const [saving, setSaving] = useState(false);
+  const [reloads, setReloads] = useState(0);
+
+  const { register, control, setValue, handleSubmit, reset } = useForm<ProductFormValues>({ defaultValues: FORM_DEFAULTS });
+
+  // An edit saves only once its read has been applied, so blank values never overwrite
+  // the stored row; a read that found no row leaves the blank form, whose save changes nothing.
+  const [readApplied, setReadApplied] = useState(false);
+  const canSave = isNew || readApplied;
+
+  useEffect(() => {
+    if (loaded) {
+      reset(loaded);
+      // The selects are made afresh so that they show the loaded values.
+      setReloads((n) => n + 1);
+    }
+    if (readDone) setReadApplied(true);
+  }, [loaded, readDone, reset]);
+
+  // The business rate, 0 included: a business that is not VAT-registered starts at 0.
+  useEffect(() => {
+    if (isNew && typeof defaultTaxRate === "number") setValue("tax_rate", defaultTaxRate);
+  }, [isNew, defaultTaxRate, setValue]);
+
+  const [name, price, cost, rate, inclusive, tracked] = useWatch({
+    control,
+    name: ["name", "unit_price", "cost", "tax_rate", "is_tax_inclusive", "stock_tracked"],
+  });
+  const pricing = productPricing({ unit_price: price, cost, tax_rate: rate, is_tax_inclusive: inclusive });
+  const title = isNew ? "New Product / Service" : name || "Edit Product";
+
+  const onSubmit = async (values: ProductFormValues) => {
+    if (!canSave) return;
+    setSaving(true);
+    try {
+      if (editId) {
+        await updateProduct.mutateAsync({ id: editId, data: values });
+        toast.success("Product updated");
+        navigate(`/products/${editId}`);
+      } else {
+        const newId = await createProduct.mutateAsync(values);
+        toast.success("Product created");
+        navigate(`/products/${newId}`);
+      }
+    } catch (error) {
+      console.error(error);
+      toast.error("Failed to save product");
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  const numberInput = (field: NumberField, limits: { max?: number; step: number }) => (
+    <Input id={`product-${field}`} type="number" min={0} max={limits.max} step={limits.step} {...register(field, { valueAsNumber: true })} />
+  );
+
+  return (
+    <form autoComplete="off" onSubmit={handleSubmit(onSubmit)} className={RECORD_PAGE_CLASSES}>
+      <FormPageHeader title={title} submitLabel={isNew ? "Create Product" : "Save Changes"} saving={saving} disabled={!canSave} />
+
+      <RecordSection title="Product Details">
+        <FormField label="Name *" htmlFor="product-name" className="col-span-2">
+          {/* Required by the form itself: an empty name blocks the save and takes the focus, with no message. */}
+          <Input id="product-name" type="text" {...register("name", { required: true })} />
+        </FormField>
+        <FormField label="Type" htmlFor="product-type">
+          <Controller
+            control={control}
+            name="type"
+            render={({ field }) => (
+              <Select key={reloads} value={field.value} onValueChange={field.onChange}>
+                <SelectTrigger id="product-type" className="w-full">
+                  <SelectValue />
+                </SelectTrigger>
+                <SelectContent>
+                  {TYPE_ITEMS.map(([value, label]) => (
+                    <SelectItem key={value} value={value}>
+                      {label}
+                    </SelectItem>
+                  ))}
+                </SelectContent>
+              </Select>
+            )}
+          />
+        </FormField>
+        <FormField label="SKU / Code" htmlFor="product-sku">
+          <Input id="product-sku" type="text" className="font-mono" {...register("sku")} />
+        </FormField>
+        <FormField label="Category" htmlFor="product-category">
+          <Controller
+            control={control}
+            name="category_id"
+            render={({ field }) => (
+              <Select key={reloads} value={field.value ?? ""} onValueChange={field.onChange}>
+                <SelectTrigger id="product-category" className="w-full">
+                  <SelectValue placeholder="Select category" />
+                </SelectTrigger>
+                <SelectContent>
+                  {categories.map((category) => (
+                    <SelectItem key={category.id} value={category.id}>
+                      <ColorDot color={category.color_hex} />
+                      {category.name}
+                    </SelectItem>
+                  ))}
+                </SelectContent>
+              </Select>
+            )}
+          />
+        </FormField>
+        <FormField label="Unit" htmlFor="product-unit">
+          <Input id="product-unit" type="text" placeholder="hour, kg, each…" {...register("unit")} />
+        </FormField>
+        <FormField label="Description" htmlFor="product-product_description" className="col-span-3">
+          <Textarea
+            id="product-product_description"
+            placeholder="Appears on invoices and quotes…"
+            {...register("product_description")}
+          />
+        </FormField>
+      </RecordSection>
+
+      <RecordSection
+        title="Pricing"
+        footer={price > 0 && <PricingStrip pricing={pricing} rate={rate} money={money} showMargin={cost > 0} />}
+      >
+        <FormField label="Selling Price" htmlFor="product-unit_price">
+          {numberInput("unit_price", { step: 0.01 })}
+        </FormField>
+        <FormField label="Cost Price" htmlFor="product-cost">
+          {numberInput("cost", { step: 0.01 })}
+        </FormField>
+        <FormField label="Tax Rate (%)" htmlFor="product-tax_rate">
+          {numberInput("tax_rate", { max: 100, step: 0.5 })}
+        </FormField>
+        <FormField label="Tax Inclusive?" htmlFor="product-is_tax_inclusive">
+          <FlagCheckbox name="is_tax_inclusive" control={control} label="Price includes VAT" />
+        </FormField>
+      </RecordSection>
+
+      <RecordSection
+        title="Stock Tracking"
+        header={
+          <div className="flex items-center justify-between gap-4">
+            <span>Stock Tracking</span>
+            <span className="normal-case tracking-normal">
+              <FlagCheckbox name="stock_tracked" control={control} label="Enable" />
+            </span>
+          </div>
+        }
+      >
+        {tracked ? (
+          <>
+            <FormField label="Stock On Hand" htmlFor="product-stock_on_hand">
+              {numberInput("stock_on_hand", { step: 0.01 })}
+            </FormField>
+            <FormField label="Reorder Point" htmlFor="product-stock_reorder_point">
+              {numberInput("stock_reorder_point", { step: 0.01 })}
+            </FormField>
+          </>
+        ) : null}
+      </RecordSection>
+    </form>
+  );
+}
+
+/** A checkbox whose form value is 1 when ticked and 0 when not. */
+function FlagCheckbox({
+  name,
+  control,
+  label,
+}: {
+  name: FlagField;
+  control: Control<ProductFormValues>;
+  label: string;
+}) {
+  return (
+    <Controller
+      control={control}
+      name={name}
+      render={({ field }) => (
+        <label className="flex h-9 items-center gap-2 text-sm font-medium">
+          <input
+            id={`product-${name}`}
+            type="checkbox"
+            name={name}
+            checked={Boolean(field.value)}
+            onChange={(event) => field.onChange(event.target.checked ? 1 : 0)}
+          />
+          {label}
+        </label>
+      )}
+    />
+  );
 }

@@ -1,5 +1,113 @@
-import { PlaceholderPage } from "@/ui";
+import { useNavigate } from "react-router";
+import { Plus } from "lucide-react";
+import {
+  Badge,
+  Button,
+  FilterTabs,
+  ListPage,
+  ListRow,
+  SearchField,
+  TextCell,
+  cn,
+  useFollowTotal,
+  usePageFilter,
+  usePagination,
+  type ListColumn,
+} from "@/ui";
+import { useProducts } from "./hooks";
+import { isLowStock } from "./pricing";
+import { ColorDot, PRODUCT_TYPE_FILTERS, ProductTypeIcon, useCatalogueMoney } from "./product-display";
+import type { ProductTypeFilter } from "./types";
+
+const PAGE_SIZE = 25;
+const COLUMNS: ListColumn[] = [
+  // The name takes the width the other columns leave.
+  { label: "Name", className: "w-full" },
+  { label: "SKU" },
+  { label: "Type" },
+  { label: "Selling Price", align: "right" },
+  { label: "Cost", align: "right" },
+  { label: "Stock", align: "right" },
+  { label: "Category" },
+];
 
 export function ProductsPage() {
-  return <PlaceholderPage title="Products & Services" />;
+  const navigate = useNavigate();
+  const money = useCatalogueMoney();
+  const pagination = usePagination();
+  const [type, setType] = usePageFilter<ProductTypeFilter>("all", pagination);
+  const [search, setSearch] = usePageFilter("", pagination);
+  const { data, isLoading } = useProducts(type, pagination.page, PAGE_SIZE, search || undefined);
+  useFollowTotal(pagination, data);
+  const rows = data?.data ?? [];
+
+  return (
+    <ListPage
+      toolbarWraps={false}
+      toolbar={
+        <>
+          <SearchField value={search} placeholder="Search products & services…" onValueChange={setSearch} />
+          <FilterTabs
+            value={type}
+            filters={PRODUCT_TYPE_FILTERS}
+            label={(filter) => (filter === "all" ? "All" : filter)}
+            icon={(filter) => <ProductTypeIcon type={filter} />}
+            onValueChange={setType}
+          />
+          <Button size="sm" className="ml-auto h-7 text-xs" onClick={() => navigate("/products/new")}>
+            <Plus className="size-3.5" />
+            New Product
+          </Button>
+        </>
+      }
+      columns={COLUMNS}
+      isLoading={isLoading}
+      emptyText="No products found"
+      pagination={pagination}
+    >
+      {rows.map((product) => {
+        const low = isLowStock(product);
+        return (
+          <ListRow
+            key={product.id}
+            data-product-id={product.id}
+            className="even:bg-muted/20"
+            onOpen={() => navigate(`/products/${product.id}`)}
+          >
+            <TextCell text={product.name} className="font-medium" />
+            <TextCell text={product.sku} className="max-w-40 font-mono text-xs text-muted-foreground" />
+            <td className="whitespace-nowrap py-2">
+              <Badge variant="outline" className="capitalize">
+                <ProductTypeIcon type={product.type} />
+                {product.type}
+              </Badge>
+            </td>
+            <td data-col="price" className="whitespace-nowrap py-2 text-right tabular-nums">
+              {money(product.unit_price)}
+            </td>
+            <td data-col="cost" className="whitespace-nowrap py-2 text-right tabular-nums text-muted-foreground">
+              {money(product.cost)}
+            </td>
+            <td data-col="stock" data-low-stock={low ? "" : undefined} className="whitespace-nowrap py-2 text-right tabular-nums">
+              {product.stock_tracked ? (
+                <span className={cn(low && "font-semibold text-destructive")}>{product.stock_on_hand}</span>
+              ) : (
+                <span className="text-muted-foreground">—</span>
+              )}
+            </td>
+            <TextCell text={product.category_name} className="max-w-48">
+              {product.category_name !== null ? (
+                <span className="flex min-w-0 items-center gap-2">
+                  {product.category_color && <ColorDot color={product.category_color} />}
+                  <span className="min-w-0 truncate text-muted-foreground">{product.category_name}</span>
+                </span>
+              ) : (
+                "—"
+              )}
+            </TextCell>
+          </ListRow>
+        );
+      })}
+    </ListPage>
+  );
 }

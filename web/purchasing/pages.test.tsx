@@ -4,19 +4,19 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { deleteAllData, executeSql, formatMoney } from "@/data";
 import { SEED_TIMESTAMP, insertRow } from "@/test/fixtures";
-import { renderRoutes } from "@/test/routes";
+import { renderRoutes } from "@/test/render-routes";
 import { ExpenseDetailPage } from "./expense-detail-page";
 import { ExpensesPage } from "./expenses-page";
 import { PurchaseOrderDetailPage } from "./purchase-order-detail-page";
 import { PurchaseOrdersPage } from "./purchase-orders-page";
 
 const renderAt = (path: string) =>
-  renderRoutes(path, [
-    ["/purchase-orders", <PurchaseOrdersPage />],
-    ["/purchase-orders/:id", <PurchaseOrderDetailPage />],
-    ["/expenses", <ExpensesPage />],
-    ["/expenses/:id", <ExpenseDetailPage />],
-  ]);
+  renderRoutes(path, {
+    "/purchase-orders": <PurchaseOrdersPage />,
+    "/purchase-orders/:id": <PurchaseOrderDetailPage />,
+    "/expenses": <ExpensesPage />,
+    "/expenses/:id": <ExpenseDetailPage />,
+  });
 
 const bodyRows = () => screen.getAllByRole("row").slice(1);
 const cells = (row: HTMLElement) => within(row).getAllByRole("cell").map((cell) => cell.textContent);

@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { cleanup, fireEvent, screen, waitFor } from "@testing-library/react";
 import { executeSql, selectRows } from "@/data";
 import { countRows, quoteInput, resetWithAcme } from "@/test/fixtures";
-import { renderRoutes } from "@/test/routes";
+import { renderRoutes } from "@/test/render-routes";
 import { createQuote } from "./repository";
 import { QuoteDetailPage } from "./quote-detail-page";
 import { QuoteFormPage } from "./quote-form-page";
@@ -16,11 +16,11 @@ let contactId = "";
 const input = (overrides: Partial<QuoteInput> = {}) => quoteInput({ number: "Q-1", contact_id: contactId, ...overrides });
 
 const renderAt = (path: string) =>
-  renderRoutes(path, [
-    ["/quotes/new", <QuoteFormPage />],
-    ["/quotes/:id/edit", <QuoteFormPage />],
-    ["/quotes/:id", <QuoteDetailPage />],
-  ]);
+  renderRoutes(path, {
+    "/quotes/new": <QuoteFormPage />,
+    "/quotes/:id/edit": <QuoteFormPage />,
+    "/quotes/:id": <QuoteDetailPage />,
+  });
 
 const convertButton = () => screen.queryByText("Convert to Invoice")?.closest("button") ?? null;
 const invoiceCount = () => countRows("invoices");

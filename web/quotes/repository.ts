@@ -18,7 +18,8 @@ import {
   createDocumentStatements,
   documentContactFields,
   insertLineItemsStatement,
-  lineAmountSql,
+  withDocumentTotals,
+  type DocumentFiguresKey,
   selectDocumentLines,
   selectDocumentWithContact,
   storedLineInputs,
@@ -43,18 +44,15 @@ export const QUOTE_ALREADY_INVOICED = "Quote has already been converted to an in
 export const BUSINESS_PROFILE_NOT_FOUND = "Business profile not found";
 export const QUOTE_NOT_FOUND = "Quote not found";
 
-// What the quote asks for, the same figure the detail page and the documents show.
-const QUOTE_TOTAL_SQL = `${lineAmountSql({ column: "quote_id", alias: "q" }, "gross")} as total`;
-
 export async function listQuotes({
   status,
   page = 1,
   pageSize = 50,
   search,
 }: QuoteListParams): Promise<PagedResult<QuoteListRow>> {
-  return selectPage<QuoteListRow>({
+  const listed = await selectPage<Omit<QuoteListRow, "total"> & DocumentFiguresKey>({
     columns: `q.id, q.number, COALESCE(c.display_name, '—') as display_name, q.issue_date, q.expiry_date,
-       q.status, q.currency, ${QUOTE_TOTAL_SQL}`,
+       q.status, q.currency, q.discount_percent`,
     from: "quotes q LEFT JOIN contacts c ON c.id = q.contact_id",
     conditions: [
       status !== "all" && { sql: "q.status = ?", params: [status] },
@@ -67,6 +65,9 @@ export async function listQuotes({
     page,
     pageSize,
   });
+  // What the quote asks for, by the totals rule: the figure the detail page and the documents show.
+  const data = await withDocumentTotals("quote_id", listed.data, (totals) => ({ total: totals.total }));
+  return { data: data.map(({ discount_percent: _discount, ...row }) => row), total: listed.total };
 }
 
 export async function getQuoteDetail(id: string): Promise<QuoteDetail> {

@@ -93,3 +93,18 @@ export function watchInvalidations() {
     reset: () => spy.mockClear(),
   };
 }
+
+/**
+ * A client holding a fresh cached entry under each of the named keys; `stale()` lists, in
+ * name order, the names whose entries a write has since invalidated.
+ */
+export function cachedKeys(keys: Record<string, readonly unknown[]>) {
+  const queryClient = testQueryClient({ staleTime: 30_000 });
+  for (const key of Object.values(keys)) queryClient.setQueryData(key, { cached: true });
+  const stale = () =>
+    Object.entries(keys)
+      .filter(([, key]) => queryClient.getQueryState(key)?.isInvalidated)
+      .map(([name]) => name)
+      .sort();
+  return { queryClient, wrapper: withQueryClient(queryClient), stale };
+}

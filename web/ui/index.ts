@@ -56,4 +56,5 @@ export { Pagination, pageWindow, resultCountText, type PaginationProps } from ".
 export { ListPage, ListRow, TextCell, SearchField, FilterTabs, useFollowTotal, usePageFilter, type ListColumn } from "./list-page";
 export { OptionPicker, type OptionPickerProps } from "./option-picker";
 export { CenteredText } from "./centered-text";
+export { DetailPageHeader, FormPageHeader, RecordSection, RECORD_PAGE_CLASSES } from "./record-page";
 export { PlaceholderPage } from "./placeholder-page";

@@ -31,16 +31,18 @@ export function SearchField({
   );
 }
 
-/** One tab per filter value; labels are capitalised by the stylesheet. */
+/** One tab per filter value, with an optional icon before its label; labels are capitalised by the stylesheet. */
 export function FilterTabs<T extends string>({
   value,
   filters,
   label = (filter) => filter,
+  icon,
   onValueChange,
 }: {
   value: T;
   filters: readonly T[];
   label?: (filter: T) => string;
+  icon?: (filter: T) => ReactNode;
   onValueChange: (value: T) => void;
 }) {
   return (
@@ -48,6 +50,7 @@ export function FilterTabs<T extends string>({
       <TabsList className="h-8">
         {filters.map((filter) => (
           <TabsTrigger key={filter} value={filter} className="px-2.5 text-xs capitalize">
+            {icon?.(filter)}
             {label(filter)}
           </TabsTrigger>
         ))}

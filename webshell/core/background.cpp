@@ -1,5 +1,7 @@
 #include "webshell/background.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace webshell {
@@ -29,6 +31,15 @@ bool BackgroundTasks::wait_idle(std::chrono::milliseconds limit) {
 std::size_t BackgroundTasks::running() const {
   std::lock_guard l(state_->lock);
   return state_->running;
+}
+
+void exit_after(std::chrono::milliseconds limit, int code) {
+  std::thread([limit, code] {
+    std::this_thread::sleep_for(limit);
+    std::fprintf(stderr, "webshell: shutting down took too long; ending the process\n");
+    std::fflush(stderr);
+    std::_Exit(code);
+  }).detach();
 }
 
 }  // namespace webshell

@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include <openssl/rand.h>
 
@@ -85,9 +86,34 @@ Plugin* Bridge::find(std::string_view name) const {
   return nullptr;
 }
 
+bool holds_nul_key(const Json& args) {
+  // Iterative: the arguments may be nested up to kMaxArgumentDepth.
+  std::vector<const Json*> todo{&args};
+  while (!todo.empty()) {
+    const Json* v = todo.back();
+    todo.pop_back();
+    if (v->is_object()) {
+      for (auto it = v->begin(); it != v->end(); ++it) {
+        if (it.key().find('\0') != std::string::npos) return true;
+        if (it->is_structured()) todo.push_back(&*it);
+      }
+    } else if (v->is_array()) {
+      for (const auto& child : *v)
+        if (child.is_structured()) todo.push_back(&child);
+    }
+  }
+  return false;
+}
+
 Plugin* Bridge::admit(Invocation& call, Reply& reply) const {
   constexpr std::string_view prefix = "plugin:";
   const std::string& key = call.command;
+  // The grant must be checked on exactly the text the page sent; a NUL would let a
+  // C string elsewhere see a shorter name than the one checked.
+  if (key.find('\0') != std::string::npos) {
+    reply.reject(kNulInCommandName);
+    return nullptr;
+  }
   if (key.rfind(prefix, 0) != 0) {
     // The program defines no commands of its own.
     reply.reject(not_found_message(key));
@@ -110,6 +136,10 @@ Plugin* Bridge::admit(Invocation& call, Reply& reply) const {
 void Bridge::run(Plugin& plugin, Invocation& call, ReplyPtr& reply) {
   const std::string key = call.command;
   if (!call.args.is_object()) call.args = Json::object();
+  if (holds_nul_key(call.args)) {
+    reply->reject(kNulInArgumentName);
+    return;
+  }
   try {
     if (!plugin.handle(call, reply) && reply) reply->reject(not_found_message(key));
   } catch (const std::exception& e) {

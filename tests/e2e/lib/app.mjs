@@ -16,7 +16,7 @@ import { Builder, Capabilities } from "selenium-webdriver";
 
 import { createTestEnvironment, environmentVariables, recordedUrls, removeTestEnvironment } from "./environment.mjs";
 import {
-  captureScreen, focusWindow, pressKeys, requestWindowClose, typeText, visibleWindows,
+  captureScreen, focusWindow, pressKeys, requestWindowClose, typeText, visibleWindows, xdotool,
   waitForWindow, waitForWindowGone, windowGeometry, windowName, windowProperties,
 } from "./native.mjs";
 import * as page from "./page.mjs";
@@ -272,6 +272,21 @@ export class App {
     }
     await waitForWindowGone(this.pid, id, { what: "save dialog" });
     return id;
+  }
+
+  /** Accepts the save dialog as it opened: its proposed name in its proposed folder. */
+  async acceptSaveDialog({ title, timeout = 10000 } = {}) {
+    const id = await this.waitForDialog({ title, timeout });
+    await focusWindow(id);
+    await sleep(250);
+    await pressKeys("Return");
+    await waitForWindowGone(this.pid, id, { what: "save dialog" });
+    return id;
+  }
+
+  /** Resizes the main window (no window manager: the X server applies it directly). */
+  async resizeWindow(width, height) {
+    await xdotool(["windowsize", "--sync", this.mainWindow, String(width), String(height)]);
   }
 
   async windowTitle() { return windowName(this.mainWindow); }

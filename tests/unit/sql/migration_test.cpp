@@ -141,7 +141,8 @@ TEST_P(SqlMigrationRefusal, FailsTheLoadAndStoresNoPool) {
   auto p = plugin(schema_with(GetParam().sql));
   auto a = call(*p, "load", load_args());
   EXPECT_FALSE(a.ok);
-  EXPECT_EQ(a.error, GetParam().error);
+  // A failed load names the file it could not open.
+  EXPECT_EQ(a.error, GetParam().error + " (database file: " + db_file().string() + ")");
   auto q = call(*p, "select", select_args("sqlite:zell.db", "SELECT 1"));
   EXPECT_EQ(q.error, "database not loaded: sqlite:zell.db");
 }
@@ -170,7 +171,8 @@ TEST_F(SqlMigrationTest, FailingTextRollsBackAndTheListStaysTaken) {
   auto p = plugin(schema_with("CREATE TABLE first (id TEXT);\nINSERT INTO missing VALUES (1);\n"));
   auto a = call(*p, "load", load_args());
   EXPECT_FALSE(a.ok);
-  EXPECT_EQ(a.error, "while executing migration 1: error returned from database: (code: 1) no such table: missing");
+  EXPECT_EQ(a.error, "while executing migration 1: error returned from database: (code: 1) no such table: missing"
+                     " (database file: " + db_file().string() + ")");
   RawDb raw(db_file());
   EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM sqlite_schema WHERE name = 'first'"), "0");
   EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM _schema_migrations"), "0");
@@ -241,7 +243,8 @@ TEST_F(SqlMigrationTest, FileThatIsNotADatabaseFailsTheLoad) {
   { std::ofstream(dir.data_dir() / "junk.db") << "this is not a database, just some text that is long enough......"; }
   auto p = plugin();
   auto a = call(*p, "load", load_args("sqlite:junk.db"));
-  EXPECT_EQ(a.error, "error returned from database: (code: 26) file is not a database");
+  EXPECT_EQ(a.error, "error returned from database: (code: 26) file is not a database (database file: " +
+                         (dir.data_dir() / "junk.db").string() + ")");
 }
 
 }  // namespace

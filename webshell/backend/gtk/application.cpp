@@ -10,6 +10,7 @@
 #include "shell.h"
 #include "window_modules.h"
 #include "windows.h"
+#include "webshell/background.h"
 #include "webshell/startup.h"
 
 namespace webshell {
@@ -17,6 +18,7 @@ namespace webshell {
 namespace {
 
 constexpr std::chrono::seconds kWriteGrace{10};
+constexpr std::chrono::seconds kShutdownGrace{3};
 
 gboolean on_loop_ready(gpointer data) {
   gtk::create_configured_windows(*static_cast<gtk::Shell*>(data));
@@ -60,7 +62,9 @@ int run_application(AppContext context, std::vector<PluginPtr> plugins) {
   // A file write still running when the window closed would be cut off by the exit.
   if (!shell->host->wait_for_background(kWriteGrace))
     std::fprintf(stderr, "webshell: a file write was still running at exit\n");
-  // Plugins end their work (the SQL pool closes its databases). The shell itself stays:
+  exit_after(kShutdownGrace, 0);
+  // Plugins end their work (the SQL pool stops running statements and closes its
+  // databases), within a few seconds whatever still runs. The shell itself stays:
   // a late answer from a worker still finds the host, and only queues an idle task
   // that no loop will run.
   shell->bridge.reset();

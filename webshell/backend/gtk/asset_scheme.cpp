@@ -82,9 +82,12 @@ void receive_body_call(Shell& shell, WebKitURISchemeRequest* request) {
   for (auto& w : shell.windows)
     if (w->view == view) win = w.get();
   auto header = [&](const char* name) {
+    // As bytes: an escaped NUL must reach the bridge's check, not cut or empty the text.
     const char* v = soup_message_headers_get_one(headers, name);
-    GCharPtr decoded(v ? g_uri_unescape_string(v, nullptr) : nullptr);
-    return std::string(decoded ? decoded.get() : "");
+    GBytesPtr decoded(v ? g_uri_unescape_bytes(v, -1, nullptr, nullptr) : nullptr);
+    gsize size = 0;
+    const char* data = decoded ? static_cast<const char*>(g_bytes_get_data(decoded.get(), &size)) : nullptr;
+    return data ? std::string(data, size) : std::string();
   };
   if (win && key) {
     Invocation call = window_call(*win, header("X-Webshell-Command"));

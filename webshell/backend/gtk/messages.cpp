@@ -49,8 +49,11 @@ ReplyPtr script_reply(GtkHost& host, WebKitScriptMessageReply* reply, JSCContext
 std::string string_property(JSCValue* object, const char* name) {
   GObjectPtr<JSCValue> v(jsc_value_object_get_property(object, name));
   if (!v || !jsc_value_is_string(v.get())) return {};
-  GCharPtr s(jsc_value_to_string(v.get()));
-  return s ? s.get() : "";
+  // As bytes, so that a NUL inside reaches the bridge's check instead of cutting the text.
+  GBytesPtr bytes(jsc_value_to_string_as_bytes(v.get()));
+  gsize size = 0;
+  const char* data = bytes ? static_cast<const char*>(g_bytes_get_data(bytes.get(), &size)) : nullptr;
+  return data ? std::string(data, size) : std::string();
 }
 
 gboolean on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,

@@ -29,4 +29,9 @@ class BackgroundTasks {
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
+// Ends the process with `code` once `limit` has passed, unless it has ended by then: a
+// closing program must not linger on work that does not stop (a statement in a busy
+// wait, a plugin thread that hangs).
+void exit_after(std::chrono::milliseconds limit, int code);
+
 }  // namespace webshell

@@ -31,6 +31,12 @@ constexpr std::size_t kMaxArgumentDepth = 128;
 // too deeply") past kMaxArgumentDepth, without building the value first.
 Json parse_call_args(std::string_view text);
 
+// Refusals of a call whose command name or one of whose argument names (at any depth)
+// holds a NUL character.
+constexpr const char* kNulInCommandName = "command names must not contain a NUL character";
+constexpr const char* kNulInArgumentName = "argument names must not contain a NUL character";
+bool holds_nul_key(const Json& args);
+
 // This launch's key; when none can be made the process ends with the start-up
 // failure code and a message (no call could be trusted without it).
 std::string invocation_key_or_exit(const std::function<std::string()>& generate = make_invocation_key);

@@ -21,9 +21,12 @@ sqlite3* open_handle(const std::filesystem::path& file, int flags) {
 
 }  // namespace
 
-Connection::Connection(const std::filesystem::path& file, std::chrono::milliseconds busy_timeout)
+Connection::Connection(const std::filesystem::path& file, std::chrono::milliseconds busy_timeout,
+                       const std::atomic<bool>* stop, std::chrono::milliseconds time_limit)
     : db_(open_handle(file, SQLITE_OPEN_READWRITE)) {
   try {
+    harden_connection(db_);
+    clock_ = std::make_unique<StatementClock>(db_, stop, time_limit);
     sqlite3_busy_timeout(db_, static_cast<int>(busy_timeout.count()));
     exec("PRAGMA foreign_keys = ON");
     sqlite3_set_authorizer(db_, &Connection::authorize, this);
@@ -32,17 +35,33 @@ Connection::Connection(const std::filesystem::path& file, std::chrono::milliseco
     // database it cannot write a copy of the data anywhere.
     sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, 0);
   } catch (...) {
+    clock_.reset();
     sqlite3_close_v2(db_);
     throw;
   }
 }
 
-Connection::~Connection() { sqlite3_close_v2(db_); }
+Connection::~Connection() {
+  clock_.reset();
+  sqlite3_close_v2(db_);
+}
 
-int Connection::authorize(void* self, int action, const char* /*arg1*/, const char* arg2,
+void Connection::throw_error() const {
+  if (sqlite3_errcode(db_) == SQLITE_INTERRUPT) {
+    std::string text = clock_->stop_text();
+    if (!text.empty()) throw SqlError(text);
+  }
+  throw_database_error(db_);
+}
+
+int Connection::authorize(void* self, int action, const char* arg1, const char* arg2,
                           const char*, const char*) {
   auto* conn = static_cast<Connection*>(self);
   if (conn->mode_ == Mode::Trusted) return SQLITE_OK;
+  if (std::string why = refused_by_guards(action, arg1, arg2); !why.empty()) {
+    conn->denied_ = std::move(why);
+    return SQLITE_DENY;
+  }
   switch (action) {
     case SQLITE_TRANSACTION:
     case SQLITE_SAVEPOINT:

@@ -3,22 +3,33 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "guards.h"
+#include "webshell/sql/sql_plugin.h"
 
 namespace webshell::sql {
 
 class Connection {
  public:
   // Opens an existing database file read-write with foreign keys on and the given
-  // busy timeout. Throws SqlError.
-  Connection(const std::filesystem::path& file, std::chrono::milliseconds busy_timeout);
+  // busy timeout, hardened (guards.h). Page calls are stopped after `time_limit`, and
+  // every statement once `stop` is set. Throws SqlError.
+  Connection(const std::filesystem::path& file, std::chrono::milliseconds busy_timeout,
+             const std::atomic<bool>* stop = nullptr,
+             std::chrono::milliseconds time_limit = PoolOptions{}.statement_time_limit);
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
   sqlite3* handle() const { return db_; }
+  StatementClock& clock() { return *clock_; }
+  // The text for the last failure: the clock's when it stopped the statement.
+  [[noreturn]] void throw_error() const;
 
   // Runs SQL text (any number of statements) without parameters. Throws SqlError.
   void exec(const std::string& sql);
@@ -41,6 +52,7 @@ class Connection {
                        const char*);
 
   sqlite3* db_ = nullptr;
+  std::unique_ptr<StatementClock> clock_;
   Mode mode_ = Mode::Trusted;
   std::string denied_;
 };

@@ -1,5 +1,6 @@
 #include "pool.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -34,6 +35,8 @@ struct Pool::State : std::enable_shared_from_this<Pool::State> {
   std::size_t idle = 0;
   bool closed = false;
   bool janitor_running = false;
+  // Set when the pool closes for good: running statements stop at their next step.
+  std::atomic<bool> stopping{false};
 
   // Called with the lock held: start a worker if queued work outnumbers the idle ones.
   void grow_locked() {
@@ -56,7 +59,7 @@ struct Pool::State : std::enable_shared_from_this<Pool::State> {
   void serve() {
     std::unique_ptr<Connection> conn;
     try {
-      conn = std::make_unique<Connection>(file, options.busy_timeout);
+      conn = std::make_unique<Connection>(file, options.busy_timeout, &stopping, options.statement_time_limit);
     } catch (const SqlError& e) {
       // The file cannot be opened: give the waiting work the reason instead of leaving it
       // to time out.
@@ -170,6 +173,7 @@ void Pool::submit(Work work, Fail fail) {
 }
 
 void Pool::close_and_wait() {
+  state_->stopping = true;
   std::unique_lock lock(state_->mutex);
   state_->closed = true;
   state_->work_ready.notify_all();

@@ -16,6 +16,7 @@
 #include "webshell/host.h"
 
 #include "error.h"
+#include "guards.h"
 #include "migrator.h"
 #include "pool.h"
 #include "statement.h"
@@ -106,8 +107,20 @@ std::filesystem::path database_path(const std::string& url, const std::filesyste
                  relative.filename().empty();
   for (const auto& part : relative)
     if (part == "..") escapes = true;
-  if (escapes) throw SqlError("database path must name a file inside the application data folder: " + url);
+  if (escapes || !stays_inside(data_dir / relative, data_dir))
+    throw SqlError("database path must name a file inside the application data folder: " + url);
   return data_dir / relative;
+}
+
+// A failed load names the file, so that the page can tell the user which one could not
+// be opened. A connection string that names no file in the folder is refused as it is.
+std::string load_failure_text(const std::string& reason, const std::string& url, const std::filesystem::path& data_dir) {
+  if (data_dir.empty()) return reason;  // no folder: there is no file to name
+  try {
+    return reason + " (database file: " + database_path(url, data_dir).string() + ")";
+  } catch (const SqlError&) {
+    return reason;
+  }
 }
 
 struct State {
@@ -280,7 +293,7 @@ class SqlPlugin final : public Plugin {
         state->load(url);
         reply->resolve(url);
       } catch (const std::exception& e) {
-        reply->reject(e.what());
+        reply->reject(load_failure_text(e.what(), url, state->data_dir));
       }
       std::lock_guard lock(state->loads_lock);
       --state->loads_running;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "error.h"
+#include "guards.h"
 
 namespace webshell::sql {
 
@@ -87,7 +88,7 @@ Json text_value(const unsigned char* text, int bytes) {
 // A prepared statement of the page, finalised on scope exit.
 class PageStatement {
  public:
-  PageStatement(Connection& conn, const std::string& query) : conn_(conn) {
+  PageStatement(Connection& conn, const std::string& query) : conn_(conn), running_(conn.clock()) {
     conn.set_mode(Connection::Mode::Page);
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v2(conn.handle(), query.c_str(), static_cast<int>(query.size()), &stmt_,
@@ -130,7 +131,7 @@ class PageStatement {
   // Steps until done; returns false when a row is ready (select) in `row_mode`.
   int step() {
     int rc = sqlite3_step(stmt_);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw_database_error(conn_.handle());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) conn_.throw_error();
     return rc;
   }
 
@@ -171,25 +172,38 @@ class PageStatement {
   }
 
   Connection& conn_;
+  StatementClock::Running running_;
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-Json column_value(sqlite3_stmt* stmt, int i) {
+// Charges the value's reply size to `budget` before building it: a blob travels as a
+// list of numbers, several bytes of text (and far more in memory) for each of its bytes.
+Json column_value(sqlite3_stmt* stmt, int i, ReplyBudget& budget) {
   switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER:
-      return Json(static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)));
+    case SQLITE_INTEGER: {
+      auto n = static_cast<std::int64_t>(sqlite3_column_int64(stmt, i));
+      budget.spend(n >= 0 && n < 100000 ? 6 : 21);
+      return Json(n);
+    }
     case SQLITE_FLOAT:
+      budget.spend(18);
       return Json(sqlite3_column_double(stmt, i));
-    case SQLITE_TEXT:
-      return text_value(sqlite3_column_text(stmt, i), sqlite3_column_bytes(stmt, i));
+    case SQLITE_TEXT: {
+      const unsigned char* text = sqlite3_column_text(stmt, i);
+      int n = sqlite3_column_bytes(stmt, i);
+      budget.spend(static_cast<std::size_t>(n) + 2);
+      return text_value(text, n);
+    }
     case SQLITE_BLOB: {
       auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, i));
       int n = sqlite3_column_bytes(stmt, i);
+      budget.spend(static_cast<std::size_t>(n) * 4 + 2);
       Json list = Json::array();
       for (int k = 0; k < n; ++k) list.push_back(bytes[k]);
       return list;
     }
     default:
+      budget.spend(5);
       return Json(nullptr);
   }
 }
@@ -218,9 +232,14 @@ Json run_select(Connection& conn, const std::string& query, const Json& values) 
     const char* name = sqlite3_column_name(stmt.get(), i);
     names.emplace_back(name ? name : "");
   }
+  ReplyBudget budget;
   while (stmt.step() == SQLITE_ROW) {
     Json row = Json::object();
-    for (int i = 0; i < columns; ++i) row[names[static_cast<std::size_t>(i)]] = column_value(stmt.get(), i);
+    for (int i = 0; i < columns; ++i) {
+      const std::string& name = names[static_cast<std::size_t>(i)];
+      budget.spend(name.size() + 3);
+      row[name] = column_value(stmt.get(), i, budget);
+    }
     rows.push_back(std::move(row));
   }
   return rows;
@@ -242,6 +261,8 @@ ExecuteResult run_execute(Connection& conn, const std::string& query, const Json
 }
 
 Json run_batch(Connection& conn, const std::vector<BatchStatement>& statements) {
+  // One time limit for the whole batch, not one per statement.
+  StatementClock::Running running(conn.clock());
   conn.exec("BEGIN IMMEDIATE");
   Json results = Json::array();
   try {

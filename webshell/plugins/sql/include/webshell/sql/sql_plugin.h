@@ -34,6 +34,8 @@ struct PoolOptions {
   std::chrono::milliseconds idle_timeout{std::chrono::minutes(10)};
   std::chrono::milliseconds max_lifetime{std::chrono::minutes(30)};
   std::chrono::milliseconds busy_timeout{std::chrono::seconds(5)};
+  // How long one page call may run before it is stopped with a refusal.
+  std::chrono::milliseconds statement_time_limit{std::chrono::seconds(30)};
 };
 
 // Databases live in the application's data folder, which the host gives at setup

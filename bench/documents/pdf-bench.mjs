@@ -1,0 +1,92 @@
+// PDF saving on the real window: a 1-line and a 50-line invoice rendered to bytes in
+// the page and written through the bridge (Download PDF, the save dialog answered with
+// xdotool; the page's own User Timing entries give the render and write times, so the
+// dialog is not counted), and the write of 5 MB of bytes through the bridge.
+// Usage: xvfb-run -a node bench/documents/pdf-bench.mjs [RUNS]    (VANTREL_BIN as for the tests)
+import fs from "node:fs";
+import path from "node:path";
+
+import { STAMP, seedContact, waitFor } from "../../tests/e2e/lib/flows.mjs";
+import { withApp } from "../../tests/e2e/lib/index.mjs";
+
+const RUNS = Number(process.argv[2] ?? process.env.PDF_BENCH_RUNS ?? 9);
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+};
+const ms = (value) => `${value.toFixed(1).padStart(8)} ms`;
+
+async function seedInvoice(app, id, number, lineCount) {
+  await app.sql(
+    "INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, discount_percent, created_at, updated_at) " +
+      "VALUES (?, ?, 'sent', '2026-03-05', '2026-04-04', 'c-acme', 5, ?, ?)",
+    [id, number, STAMP, STAMP],
+  );
+  for (let position = 0; position < lineCount; position++) {
+    await app.sql(
+      "INSERT INTO line_items (id, invoice_id, item_description, quantity, unit_price, tax_rate, discount_percent, sort_order, created_at) " +
+        "VALUES (?, ?, ?, ?, ?, 15, ?, ?, ?)",
+      [`${id}-${position}`, id, `Consulting, phase ${position + 1}`, 1 + (position % 4), 100 + position, position % 3 ? 0 : 10, position, STAMP],
+    );
+  }
+}
+
+const entries = (app, name) => app.executeScript("return performance.getEntriesByName(arguments[0]).map((e) => e.duration)", name);
+
+/** Saves the invoice `runs` times through the dialog; returns render and write times. */
+async function saveRepeatedly(app, id, number, runs) {
+  await app.goto(`/invoices/${id}/preview`);
+  await app.waitForText(`Invoice ${number} · A4`, { exact: true });
+  const file = path.join(app.env.home, `${number}.pdf`);
+  for (let run = 0; run < runs; run++) {
+    fs.rmSync(file, { force: true });
+    const before = (await entries(app, "pdf-write")).length;
+    await app.clickByText("Download PDF", { exact: true });
+    await app.acceptSaveDialog();
+    await waitFor("the write", async () => (await entries(app, "pdf-write")).length > before, 30000);
+  }
+  return { render: await entries(app, "pdf-render"), write: await entries(app, "pdf-write"), bytes: fs.statSync(file).size };
+}
+
+await withApp(null, { timeout: 600000 }, async (app) => {
+  await app.goto("/");
+  await seedContact(app, "c-acme", "Acme Trading");
+  await app.sql("UPDATE business_profile SET name = 'Karoo Works', bank_name = 'FNB', bank_account_number = '62000000001'");
+  await seedInvoice(app, "inv-1", "INV-0001", 1);
+  await seedInvoice(app, "inv-50", "INV-0050", 50);
+
+  console.log(`== PDF saving in the page (median of ${RUNS} runs; the renderer loaded before the first)`);
+  // A warm-up save loads the renderer's chunk; its time is printed on its own.
+  const first = await saveRepeatedly(app, "inv-1", "INV-0001", 1);
+  console.log(`first render, loading the renderer: ${ms(first.render[0])}`);
+  for (const [id, number, label] of [["inv-1", "INV-0001", "1-line invoice"], ["inv-50", "INV-0050", "50-line invoice"]]) {
+    // Fresh page per invoice: drop the warm-up's entries but keep the loaded chunk cached.
+    const { render, write, bytes } = await saveRepeatedly(app, id, number, RUNS + 1);
+    const r = median(render.slice(1));
+    const w = median(write.slice(1));
+    console.log(`${label.padEnd(16)} render ${ms(r)}   write ${ms(w)}   together ${ms(r + w)}   (${bytes} bytes)`);
+  }
+
+  const target = path.join(app.env.home, "five-megabytes.bin");
+  const times = await app.executeAsyncScript(
+    `const [target, runs, done] = arguments;
+     const bytes = new Uint8Array(5 * 1024 * 1024);
+     for (let i = 0; i < bytes.length; i++) bytes[i] = (i * 31) & 255;
+     (async () => {
+       const times = [];
+       for (let run = 0; run < runs; run++) {
+         const start = performance.now();
+         await window.__webshell.invoke("plugin:fs|write_file", { path: target }, bytes);
+         times.push(performance.now() - start);
+       }
+       return times;
+     })().then(done, (error) => done({ error: String(error) }));`,
+    target,
+    RUNS,
+  );
+  if (times.error) throw new Error(times.error);
+  if (fs.statSync(target).size !== 5 * 1024 * 1024) throw new Error("the 5 MB write is incomplete");
+  console.log(`5 MB write through the bridge:  ${ms(median(times))}`);
+});

@@ -1,0 +1,170 @@
+// Document previews and PDF saving on the real window: the sheet at the paper size of
+// the settings, its rescaling with the window, and Download PDF through the native save
+// dialog (cancel, the proposed name, another name, the button while saving).
+import assert from "node:assert/strict";
+import { execFileSync, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import { test } from "node:test";
+
+import { STAMP, seedContact, waitFor } from "./lib/flows.mjs";
+import { sleep, withApp } from "./lib/index.mjs";
+
+const TIMEOUT = { timeout: 240000 };
+
+/** An invoice or quote with the worked example's lines at a 5 % document discount. */
+async function seedDocument(app, kind, { id, number }) {
+  const [table, dateColumn, parent] = kind === "invoice" ? ["invoices", "due_date", "invoice_id"] : ["quotes", "expiry_date", "quote_id"];
+  await app.sql(
+    `INSERT INTO ${table} (id, number, status, issue_date, ${dateColumn}, contact_id, discount_percent, created_at, updated_at) ` +
+      "VALUES (?, ?, 'sent', '2026-03-05', '2026-04-04', 'c-acme', 5, ?, ?)",
+    [id, number, STAMP, STAMP],
+  );
+  const lines = [["Consulting", 2, 100, 10, 0], ["Licence", 1, 115, 0, 1]];
+  for (const [position, [description, quantity, price, discount, inclusive]] of lines.entries()) {
+    await app.sql(
+      `INSERT INTO line_items (id, ${parent}, item_description, quantity, unit_price, tax_rate, is_tax_inclusive, discount_percent, sort_order, created_at) ` +
+        "VALUES (?, ?, ?, ?, ?, 15, ?, ?, ?, ?)",
+      [`${id}-${position}`, id, description, quantity, price, inclusive, discount, position, STAMP],
+    );
+  }
+}
+
+async function seedBook(app) {
+  await app.goto("/");
+  await seedContact(app, "c-acme", "Acme Trading");
+  await app.sql("UPDATE business_profile SET name = 'Karoo Works', bank_name = 'FNB', bank_account_number = '62000000001'");
+}
+
+/** The sheet as laid out: its own size, the scale applied, and what the backdrop offers. */
+const sheet = (app) =>
+  app.executeScript(`
+    const sheet = document.querySelector('[data-preview="sheet"]');
+    const backdrop = document.querySelector('[data-preview="backdrop"]');
+    const box = sheet.getBoundingClientRect();
+    return { width: sheet.offsetWidth, height: sheet.offsetHeight, shown: [box.width, box.height],
+             left: box.left, top: box.top - backdrop.getBoundingClientRect().top,
+             room: [backdrop.clientWidth, backdrop.clientHeight] };`);
+
+const expectedScale = ({ width, height, room: [w, h] }) => Math.min((w - 48) / width, (h - 48) / height, 1);
+
+async function assertFitted(app, what) {
+  const s = await waitFor(`${what}: the sheet scaled to the window`, async () => {
+    const now = await sheet(app);
+    return Math.abs(now.shown[1] - now.height * expectedScale(now)) < 1 ? now : null;
+  });
+  assert.ok(Math.abs(s.shown[0] - s.width * expectedScale(s)) < 1, `${what}: ${JSON.stringify(s)}`);
+  assert.ok(s.top >= 23 && s.left >= 23, `${what}: at least 24 px to the edges: ${JSON.stringify(s)}`);
+  return s;
+}
+
+const downloadButton = (app) =>
+  app.executeScript(`return [...document.querySelectorAll("button")].find((b) => b.textContent.includes("Download PDF"))?.disabled ?? null`);
+
+const pdfInfo = (file) => execFileSync("pdfinfo", [file], { encoding: "utf8" });
+
+test("the preview shows the sheet at the paper size of the settings and rescales with the window", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await seedBook(app);
+    await seedDocument(app, "invoice", { id: "inv-1", number: "INV-0001" });
+    await seedDocument(app, "quote", { id: "q-1", number: "QUO-0001" });
+
+    await app.goto("/invoices/inv-1/preview");
+    await app.waitForText("Invoice INV-0001 · A4", { exact: true });
+    // Outside the layout: no sidebar.
+    assert.equal(await app.executeScript('return document.querySelector("[data-sidebar], aside, nav") === null'), true);
+    const a4 = await assertFitted(app, "A4 at 1280 x 800");
+    assert.deepEqual([a4.width, a4.height], [794, 1123]);
+    assert.ok(expectedScale(a4) < 1, "a window of 800 px shrinks the sheet");
+    for (const text of ["Karoo Works", "#INV-0001", "R 305.90", "\u2212R 14.00", "Taxable Amount", "VAT (15%)", "Page 1 of 1", "62000000001"]) {
+      await app.waitForText(text, { within: '[data-preview="sheet"]' });
+    }
+    await app.waitForText("Issued: 05 Mar 2026", { within: '[data-preview="sheet"]' });
+
+    await app.resizeWindow(1500, 990);
+    const larger = await assertFitted(app, "A4 at 1500 x 990");
+    assert.ok(larger.shown[1] > a4.shown[1] + 100, `larger window, larger sheet: ${a4.shown} -> ${larger.shown}`);
+    await app.resizeWindow(900, 600);
+    await assertFitted(app, "A4 at 900 x 600");
+
+    await app.clickByText("Back", { exact: true });
+    await app.waitForRoute("/invoices/inv-1");
+
+    // The page size as the settings page would store it.
+    await app.sql("UPDATE app_settings SET pdf_page_size = 'LETTER'");
+    await app.resizeWindow(1280, 800);
+    await app.goto("/invoices/inv-1/preview");
+    await app.waitForText("Invoice INV-0001 · LETTER", { exact: true });
+    const letter = await assertFitted(app, "LETTER");
+    assert.deepEqual([letter.width, letter.height], [816, 1056]);
+
+    await app.goto("/quotes/q-1/preview");
+    await app.waitForText("Quote QUO-0001 · LETTER", { exact: true });
+    const quote = await assertFitted(app, "quote, LETTER");
+    assert.deepEqual([quote.width, quote.height], [816, 1056]);
+    const heads = await app.executeScript(`return [...document.querySelectorAll('[data-preview="lines"] th')].map((th) => th.textContent)`);
+    assert.deepEqual(heads, ["Description", "Qty", "Rate", "Amount"]);
+    const totals = await app.executeScript(`return [...document.querySelectorAll('[data-preview="totals"] span')].map((s) => s.textContent)`);
+    assert.deepEqual(totals, ["Subtotal", "R 280.00", "VAT (15%)", "R 39.90", "Discount", "-R 14.00", "Total", "R 305.90"]);
+
+    // A size the settings page never offers prints, and shows, as A4.
+    await app.sql("UPDATE app_settings SET pdf_page_size = 'A5'");
+    await app.goto("/quotes/q-1/preview");
+    await app.waitForText("Quote QUO-0001 · A4", { exact: true });
+    assert.deepEqual((await sheet(app)).width, 794);
+
+    // An unknown id stays on "Loading…".
+    await app.goto("/invoices/nope/preview");
+    await app.waitForText("Loading…", { exact: true });
+  }));
+
+test("Download PDF saves through the native save dialog: cancel, the proposed name, another name", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await seedBook(app);
+    // A number with characters no file name may hold.
+    await seedDocument(app, "invoice", { id: "inv-1", number: "INV/7:1" });
+    const pdfsIn = (folder) => fs.readdirSync(folder).filter((name) => name.endsWith(".pdf"));
+
+    await app.goto("/invoices/inv-1/preview");
+    await app.waitForText("Invoice INV/7:1 · A4", { exact: true });
+
+    // ---- cancel: nothing written, nothing said; the button waits for the dialog -------
+    assert.equal(await downloadButton(app), false);
+    await app.clickByText("Download PDF", { exact: true });
+    await app.waitForDialog();
+    assert.equal(await downloadButton(app), true, "disabled while the dialog is open");
+    await app.clickByText("Download PDF", { exact: true }).catch(() => {});
+    assert.equal((await app.dialogs()).length, 1, "a second click opens no second dialog");
+    await app.answerSaveDialog(null);
+    await waitFor("the button enabled again", async () => (await downloadButton(app)) === false);
+    await sleep(500);
+    assert.equal(await app.executeScript('return document.querySelector("[data-sonner-toast]") === null'), true, "no toast");
+    assert.deepEqual([...pdfsIn(app.env.home), ...pdfsIn(app.env.outside)], []);
+
+    // ---- the proposed name, in the dialog's own folder (the home folder) -----------------
+    await app.clickByText("Download PDF", { exact: true });
+    await app.acceptSaveDialog();
+    const proposed = path.join(app.env.home, "INV-7-1.pdf");
+    const bytes = await app.waitForFile(proposed);
+    assert.equal(bytes.subarray(0, 5).toString("latin1"), "%PDF-");
+    assert.match(pdfInfo(proposed), /Page size:\s+595.28 x 841.89 pts \(A4\)/);
+    // The page's render writes streams poppler reads without complaint.
+    const { stdout: text, stderr } = spawnSync("pdftotext", ["-raw", proposed, "-"], { encoding: "utf8" });
+    assert.equal(stderr, "", "poppler reads the file without complaint");
+    for (const line of ["Less: Discount (5%) -R 14.00", "Taxable Amount R 266.00", "Total Due R 305.90", "Karoo Works INV/7:1 Page 1 of 1"]) {
+      assert.ok(text.includes(line), `${line} in:\n${text}`);
+    }
+    await app.waitForText("PDF saved — INV/7:1.pdf", { exact: true });
+    await waitFor("the button enabled after the save", async () => (await downloadButton(app)) === false);
+
+    // ---- another name, outside every file scope: the toast keeps the number ----------------
+    await app.waitForNoText("PDF saved — INV/7:1.pdf", { timeout: 15000 });
+    const renamed = path.join(app.env.outside, "for the client.pdf");
+    await app.clickByText("Download PDF", { exact: true });
+    await app.answerSaveDialog(renamed);
+    const second = await app.waitForFile(renamed);
+    assert.equal(second.subarray(0, 5).toString("latin1"), "%PDF-");
+    assert.match(pdfInfo(renamed), /Pages:\s+1/);
+    await app.waitForText("PDF saved — INV/7:1.pdf", { exact: true });
+    assert.deepEqual(pdfsIn(app.env.outside), ["for the client.pdf"]);
+  }));

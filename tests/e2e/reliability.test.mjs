@@ -1,0 +1,142 @@
+// A hostile page and a closing window, through the real bridge: every refused kind
+// answers with a text and leaves the program serving and the disk outside the scopes
+// untouched; closing the window stops a runaway statement and ends the process.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { test } from "node:test";
+
+import { createTestEnvironment, defaultBinary, withApp } from "./lib/index.mjs";
+import { removeTestEnvironment } from "./lib/environment.mjs";
+
+const TIMEOUT = { timeout: 180000 };
+const DB = "sqlite:zell.db";
+const RUNAWAY = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c";
+
+function filesUnder(dir) {
+  if (!fs.existsSync(dir)) return [];
+  return fs.readdirSync(dir, { recursive: true }).sort();
+}
+
+test("hostile calls are refused with a text, the program keeps serving and writes nothing outside", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await app.sql("SELECT 1");
+    fs.symlinkSync(app.env.outside, path.join(app.env.home, "out-link"));
+    fs.symlinkSync(app.env.outside, path.join(app.env.appDataDir, "linked"));
+    const copy = path.join(app.env.outside, "copy.db");
+    const viaLink = path.join(app.env.home, "out-link", "x.csv");
+    const select = (query, values = []) => ({ db: DB, query, values });
+    const cases = [
+      ["ungranted command", "plugin:sql|close", { db: DB }, "Command plugin:sql|close not allowed by ACL"],
+      ["unknown command", "plugin:sql|drop_everything", { db: DB }, "Command plugin:sql|drop_everything not allowed by ACL"],
+      ["NUL in the command name", "plugin:sql|select\u0000x", select("SELECT 1"),
+        "command names must not contain a NUL character"],
+      ["NUL in an argument name", "plugin:sql|execute",
+        { db: DB, query: "SELECT 1", values: [], "query\u0000x": "DELETE FROM categories" },
+        "argument names must not contain a NUL character"],
+      ["database path leaving the folder", "plugin:sql|load", { db: "sqlite:../../../outside/x.db" },
+        "database path must name a file inside the application data folder: sqlite:../../../outside/x.db"],
+      ["database through a link out of the folder", "plugin:sql|load", { db: "sqlite:linked/x.db" },
+        "database path must name a file inside the application data folder: sqlite:linked/x.db"],
+      ["file through a link out of the scope", "plugin:fs|write_text_file", { path: viaLink, contents: "x" },
+        `forbidden path: ${viaLink}`],
+      ["several statements", "plugin:sql|execute", select("SELECT 1; DELETE FROM categories"),
+        /^query holds more than one statement/],
+      ["ATTACH", "plugin:sql|execute", select(`ATTACH '${copy}' AS x`), "ATTACH and DETACH are not accepted"],
+      ["PRAGMA write", "plugin:sql|execute", select("PRAGMA foreign_keys = OFF"),
+        "PRAGMA statements that change a setting are not accepted"],
+      ["VACUUM INTO", "plugin:sql|execute", select(`VACUUM INTO '${copy}'`), "VACUUM is not accepted"],
+      ["load_extension", "plugin:sql|select", select("SELECT load_extension('/tmp/x.so')"),
+        "the SQL function load_extension is not accepted"],
+      ["fts3_tokenizer address", "plugin:sql|select", select("SELECT hex(fts3_tokenizer('porter'))"),
+        "the SQL function fts3_tokenizer is not accepted"],
+      ["fts3_tokenizer pointer, then a virtual table", "plugin:sql|execute_batch",
+        { db: DB, statements: [
+          { query: "SELECT fts3_tokenizer('simple', x'4141414141414141')", values: [] },
+          { query: "CREATE VIRTUAL TABLE boom USING fts3(a, tokenize=simple)", values: [] }] },
+        "the SQL function fts3_tokenizer is not accepted"],
+      ["virtual table", "plugin:sql|execute", select("CREATE VIRTUAL TABLE boom USING fts3(a)"),
+        "virtual tables are not accepted"],
+      ["oversized reply", "plugin:sql|select", select("SELECT zeroblob(20000000) AS b"),
+        "the result is larger than 64 MB; ask for fewer rows or smaller values"],
+    ];
+    for (const [kind, command, args, expected] of cases) {
+      const answer = await app.invoke(command, args);
+      assert.equal(answer.ok, false, `${kind}: ${JSON.stringify(answer).slice(0, 200)}`);
+      if (expected instanceof RegExp) assert.match(answer.error, expected, kind);
+      else assert.equal(answer.error, expected, kind);
+      assert.deepEqual(await app.sql("SELECT COUNT(*) AS n FROM categories"), [{ n: 19 }], kind);
+    }
+    // The raw-bytes channel parses its names separately; a NUL there is refused too.
+    const bytes = await app.invoke("plugin:fs|write_file\u0000x", { path: path.join(app.env.home, "a.pdf") },
+      { body: Buffer.from("%PDF") });
+    assert.deepEqual([bytes.ok, bytes.error], [false, "command names must not contain a NUL character"]);
+    assert.equal(fs.existsSync(path.join(app.env.home, "a.pdf")), false);
+
+    assert.deepEqual(filesUnder(app.env.outside), []);
+    assert.deepEqual(fs.readdirSync(app.env.appDataDir).filter((f) => !f.startsWith("zell.db")), ["linked"]);
+  }));
+
+test("closing the window stops a runaway statement and the process ends within seconds", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await app.sql("SELECT 1");
+    await app.begin("return window.__webshell.invoke('plugin:sql|select', args[0]);",
+      { db: DB, query: RUNAWAY, values: [] });
+    // Let it start on its connection.
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const started = Date.now();
+    const code = await app.closeWindow({ timeout: 8000 });
+    assert.equal(code, 0);
+    assert.ok(Date.now() - started < 6000, `ended after ${Date.now() - started} ms`);
+  }));
+
+// The program as a user who may not write the data folder. The suite runs as root in CI,
+// where no permission binds, so there it starts the program through setpriv as "nobody"
+// on a desktop that user can reach (with its own copy of the X authority).
+function runAsUnprivileged(env, binary) {
+  const script = path.join(env.root, "run-unprivileged");
+  const q = (s) => `'${String(s).replace(/'/g, "'\\''")}'`;
+  fs.writeFileSync(script, `#!/bin/sh
+if [ "$(id -u)" != 0 ]; then exec ${q(binary)} "$@"; fi
+if [ -n "$XAUTHORITY" ]; then
+  cp "$XAUTHORITY" ${q(path.join(env.root, "Xauthority"))} && chmod 644 ${q(path.join(env.root, "Xauthority"))}
+  export XAUTHORITY=${q(path.join(env.root, "Xauthority"))}
+fi
+mkdir -p ${q(path.join(env.root, "user-runtime"))}
+chown nobody ${q(path.join(env.root, "user-runtime"))}
+chmod 700 ${q(path.join(env.root, "user-runtime"))}
+export XDG_RUNTIME_DIR=${q(path.join(env.root, "user-runtime"))}
+exec setpriv --reuid=nobody --regid=nogroup --clear-groups -- ${q(binary)} "$@"
+`, { mode: 0o755 });
+  return script;
+}
+
+test("a data folder the program may not write shows the database error screen, never an empty book", TIMEOUT, async (t) => {
+  const env = await createTestEnvironment();
+  try {
+    // Everything of the test's desktop open to the other user, but the data folder.
+    for (const entry of ["", ...fs.readdirSync(env.root, { recursive: true })]) {
+      const file = path.join(env.root, entry);
+      const mode = fs.statSync(file).isDirectory() ? 0o777 : 0o666;
+      fs.chmodSync(file, fs.statSync(file).mode & 0o111 ? 0o777 : mode);
+    }
+    fs.mkdirSync(env.appDataDir, { recursive: true });
+    fs.chmodSync(env.appDataDir, 0o555);
+    await withApp(t, { environment: env, binary: runAsUnprivileged(env, defaultBinary()) }, async (app) => {
+      const uid = Number(/^Uid:\s+(\d+)/m.exec(fs.readFileSync(`/proc/${app.pid}/status`, "utf8"))[1]);
+      assert.notEqual(uid, 0, "the program must run as a user the folder's permissions bind");
+      for (const route of ["/invoices", "/contacts", "/invoices/new"]) {
+        await app.goto(route);
+        await app.waitForText("The database could not be opened");
+        await app.waitForText(env.databasePath);
+        const text = await app.pageText();
+        assert.match(text, /unable to open database file|readonly database/, text);
+        for (const empty of ["No invoices found", "No customers found", "Save"]) assert.ok(!text.includes(empty), `${route}: ${empty}`);
+      }
+      assert.deepEqual(fs.readdirSync(env.appDataDir), []);
+    });
+  } finally {
+    // withApp removes the folders when it ends; this is for a failure before it started.
+    await removeTestEnvironment(env);
+  }
+});

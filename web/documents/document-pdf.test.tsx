@@ -1,0 +1,80 @@
+// Saving a PDF, step by step: the dialog's proposal, cancel, the bytes written, the
+// toasts, and every failure ending in one error toast. The native dialog and file write
+// are stood in for here; the end-to-end tests drive the real ones.
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { toast } from "@/ui";
+import { PDF_FAILED, saveDocumentPdf } from "./document-pdf";
+import { WORKED_ITEMS, business, invoiceData } from "./pdf-test-kit";
+
+type Call = { command: string; args: Record<string, unknown>; body?: unknown };
+let calls: Call[] = [];
+let answers: Partial<Record<string, () => Promise<unknown>>> = {};
+const realBridge = globalThis.__webshell;
+const gives = (value: unknown) => (): Promise<unknown> => Promise.resolve(value);
+const fails = (error: unknown) => (): Promise<unknown> => Promise.reject(error);
+
+beforeEach(() => {
+  calls = [];
+  answers = {};
+  globalThis.__webshell = {
+    invoke: (command, args = {}, body) => {
+      calls.push({ command, args, body });
+      const answer = answers[command];
+      return answer ? answer() : Promise.reject(new Error(`unexpected ${command}`));
+    },
+  };
+  vi.spyOn(toast, "success").mockImplementation(() => 0);
+  vi.spyOn(toast, "error").mockImplementation(() => 0);
+  vi.spyOn(console, "error").mockImplementation(() => {});
+});
+
+afterEach(() => {
+  globalThis.__webshell = realBridge;
+  vi.restoreAllMocks();
+});
+
+const request = { kind: "invoice" as const, props: { invoice: invoiceData({ number: "INV/7" }), items: WORKED_ITEMS, business: business() } };
+
+describe("saveDocumentPdf", () => {
+  it("proposes the safe name with the PDF filter, writes the PDF's bytes and names the stored number", async () => {
+    answers["plugin:dialog|save"] = async () => "/home/user/chosen.pdf";
+    answers["plugin:fs|write_file"] = async () => null;
+    await saveDocumentPdf("INV/7", request);
+    expect(calls.map((call) => call.command)).toEqual(["plugin:dialog|save", "plugin:fs|write_file"]);
+    expect(calls[0].args).toEqual({ options: { defaultPath: "INV-7.pdf", filters: [{ name: "PDF", extensions: ["pdf"] }] } });
+    expect(calls[1].args).toEqual({ path: "/home/user/chosen.pdf" });
+    const bytes = calls[1].body as Uint8Array;
+    expect(new TextDecoder().decode(bytes.subarray(0, 5))).toBe("%PDF-");
+    expect(toast.success).toHaveBeenCalledWith("PDF saved — INV/7.pdf");
+    expect(toast.error).not.toHaveBeenCalled();
+  });
+
+  it("a cancelled dialog renders nothing, writes nothing and says nothing", async () => {
+    answers["plugin:dialog|save"] = async () => null;
+    await saveDocumentPdf("INV/7", request);
+    expect(calls.map((call) => call.command)).toEqual(["plugin:dialog|save"]);
+    expect(toast.success).not.toHaveBeenCalled();
+    expect(toast.error).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ["the dialog fails", { "plugin:dialog|save": fails(new Error("no display")) }],
+    ["the write is refused", { "plugin:dialog|save": gives("/x.pdf"), "plugin:fs|write_file": fails("forbidden path: /x.pdf") }],
+  ])("when %s: the error is logged and one error toast shows", async (_name, given) => {
+    answers = given;
+    await saveDocumentPdf("INV/7", request);
+    expect(console.error).toHaveBeenCalledTimes(1);
+    expect(toast.error).toHaveBeenCalledWith(PDF_FAILED);
+    expect(toast.success).not.toHaveBeenCalled();
+  });
+
+  it("when the render fails: logged, one error toast, nothing written", async () => {
+    answers["plugin:dialog|save"] = async () => "/x.pdf";
+    answers["plugin:fs|write_file"] = async () => null;
+    // No business profile: the document cannot be built.
+    const broken = { ...request, props: { ...request.props, business: null as never } };
+    await saveDocumentPdf("INV/7", broken);
+    expect(calls.map((call) => call.command)).toEqual(["plugin:dialog|save"]);
+    expect(toast.error).toHaveBeenCalledWith(PDF_FAILED);
+  });
+});

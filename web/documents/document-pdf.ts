@@ -1,0 +1,42 @@
+// Saving a document as a PDF file: the native save dialog, the render in the page and
+// the raw bytes through the shell. The renderer is loaded on the first use only.
+import { saveDialog, writeFile } from "@/data";
+import { toast } from "@/ui";
+import { documentFileName } from "./document-print";
+import type { DocumentPdfRequest } from "./document-pdf-render";
+
+export type { DocumentPdfRequest } from "./document-pdf-render";
+
+/** The document as PDF bytes; the first call loads the renderer. */
+export async function renderDocumentPdf(request: DocumentPdfRequest): Promise<Uint8Array> {
+  const { renderPdfBytes } = await import("./document-pdf-render");
+  return renderPdfBytes(request);
+}
+
+/** Leaves a User Timing entry (the benchmarks read them); costs nothing noticeable. */
+async function timed<T>(name: string, step: () => Promise<T>): Promise<T> {
+  const start = performance.now();
+  const result = await step();
+  performance.measure(name, { start, end: performance.now() });
+  return result;
+}
+
+export const PDF_FAILED = "Failed to generate PDF";
+
+/**
+ * Asks where to save, renders, writes, and tells the user. A cancelled dialog writes
+ * nothing and says nothing; any failure is logged and shown as one error toast. The
+ * toast names the document's own number, whatever name was chosen in the dialog.
+ */
+export async function saveDocumentPdf(number: string, request: DocumentPdfRequest): Promise<void> {
+  try {
+    const path = await saveDialog({ defaultPath: documentFileName(number), filters: [{ name: "PDF", extensions: ["pdf"] }] });
+    if (!path) return;
+    const bytes = await timed("pdf-render", () => renderDocumentPdf(request));
+    await timed("pdf-write", () => writeFile(path, bytes));
+    toast.success(`PDF saved — ${number}.pdf`);
+  } catch (error) {
+    console.error(error);
+    toast.error(PDF_FAILED);
+  }
+}

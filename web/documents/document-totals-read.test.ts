@@ -1,0 +1,62 @@
+// Figures of stored documents in bulk (lists, exports) and in SQL (dashboard sums): both
+// give exactly what `computeDocumentTotals` gives the detail page, not merely close.
+import { beforeEach, describe, expect, it } from "vitest";
+import { selectRows } from "@/data";
+import { createInvoice, getInvoiceDetail } from "@/invoices";
+import { createQuote, getQuoteDetail } from "@/quotes";
+import { invoiceInput, lineInput, quoteInput, resetWithAcme } from "@/test/fixtures";
+import { computeDocumentTotals, lineAmountSql } from "./document-totals";
+import { readDocumentTotals } from "./document-totals-read";
+import { toDisplayLines } from "./editor-lines";
+import { FIGURE_CASES, type FigureCase } from "./figures-test-cases";
+
+let contactId = "";
+beforeEach(async () => {
+  contactId = await resetWithAcme();
+});
+
+// Many small lines in an order that matters for floating-point sums, and no lines at all.
+const CASES: FigureCase[] = [
+  ...FIGURE_CASES,
+  {
+    name: "forty lines of odd prices, 3.3 % off",
+    discount: 3.3,
+    lines: Array.from({ length: 40 }, (_, n) =>
+      lineInput(`L${n}`, { quantity: 1 + (n % 3) * 0.5, unit_price: 0.1 * (n + 1) + 1e-3 * n, tax_rate: n % 2 ? 15 : 7.5, is_tax_inclusive: n % 4 === 0 ? 1 : 0 }),
+    ),
+  },
+  { name: "no lines", discount: 10, lines: [] },
+];
+
+describe.each(CASES)("$name", ({ discount, lines }) => {
+  it("readDocumentTotals and lineAmountSql equal the detail page's totals exactly", async () => {
+    const invoiceId = await createInvoice(invoiceInput({ contact_id: contactId, discount_percent: discount }), lines, false);
+    const quoteId = await createQuote(quoteInput({ contact_id: contactId, discount_percent: discount }), lines, false);
+    const detail = computeDocumentTotals(toDisplayLines((await getInvoiceDetail(invoiceId)).lineItems), discount);
+    expect(computeDocumentTotals(toDisplayLines((await getQuoteDetail(quoteId)).lineItems), discount)).toEqual(detail);
+
+    const read = await readDocumentTotals("invoice_id", [{ id: invoiceId, discount_percent: discount }]);
+    expect(read.get(invoiceId)).toEqual(detail);
+    expect((await readDocumentTotals("quote_id", [{ id: quoteId, discount_percent: discount }])).get(quoteId)).toEqual(detail);
+
+    const parent = { column: "invoice_id", alias: "i" } as const;
+    const [sql] = await selectRows<{ net: number; tax: number; gross: number }>(
+      `SELECT ${lineAmountSql(parent, "net")} AS net, ${lineAmountSql(parent, "tax")} AS tax, ${lineAmountSql(parent)} AS gross ` +
+        "FROM invoices i WHERE i.id = ?",
+      [invoiceId],
+    );
+    expect(sql).toEqual({ net: detail.taxableAmount, tax: detail.taxTotal, gross: detail.total });
+  });
+});
+
+it("readDocumentTotals keeps documents apart, gives zeros without lines and reads more ids than one statement binds", async () => {
+  const ids: string[] = [];
+  for (let n = 0; n < 3; n++) {
+    ids.push(await createInvoice(invoiceInput({ number: `INV-${n}`, contact_id: contactId, discount_percent: n }), n ? [lineInput("x", { unit_price: 10 * n })] : [], false));
+  }
+  const unknown = Array.from({ length: 1200 }, (_, n) => ({ id: `missing-${n}`, discount_percent: 0 }));
+  const totals = await readDocumentTotals("invoice_id", [...unknown, ...ids.map((id, n) => ({ id, discount_percent: n }))]);
+  expect(totals.size).toBe(1203);
+  expect(ids.map((id) => totals.get(id)!.total)).toEqual([0, 10 * 0.99 + 10 * 0.99 * 0.15, 20 - 20 * 0.02 + 20 * 0.98 * 0.15]);
+  expect(totals.get("missing-7")!.total).toBe(0);
+});

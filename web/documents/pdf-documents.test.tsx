@@ -1,0 +1,300 @@
+// The printed invoice and quote, rendered in Node to bytes and read back with poppler:
+// page size and count, the standard fonts, and the text of every page.
+import { afterEach, describe, expect, it } from "vitest";
+import { getBusinessProfile } from "@/data";
+import { createInvoice, getInvoiceDetail, toInvoiceDocument } from "@/invoices";
+import { createQuote, getQuoteDetail, toQuoteDocument } from "@/quotes";
+import { invoiceInput, quoteInput, resetWithAcme } from "@/test/fixtures";
+import { formatDocumentDate } from "./document-print";
+import { FIGURE_CASES, amount, expectedFigures, type Figures } from "./figures-test-cases";
+import { InvoicePdfDocument } from "./invoice-pdf-document";
+import { business, countPixelsNear, invoiceData, manyLines, quoteData, readPdf, squeeze, storedLine, WORKED_ITEMS } from "./pdf-test-kit";
+import { QuotePdfDocument } from "./quote-pdf-document";
+
+const invoicePdf = (overrides: Parameters<typeof invoiceData>[0] = {}, items = WORKED_ITEMS, biz = business(), pageSize?: string, accent?: string) =>
+  readPdf(<InvoicePdfDocument invoice={invoiceData(overrides)} items={items} business={biz} pageSize={pageSize} accentColor={accent} />);
+const quotePdf = (overrides: Parameters<typeof quoteData>[0] = {}, items = WORKED_ITEMS, biz = business()) =>
+  readPdf(<QuotePdfDocument quote={quoteData(overrides)} items={items} business={biz} />);
+
+/** The text of a page as lines. */
+const lines = (text: string) => text.split("\n").map((line) => line.trim()).filter(Boolean);
+
+describe("the file", () => {
+  it.each([
+    ["A4", "595.28 x 841.89 pts (A4)"],
+    ["LETTER", "612 x 792 pts (letter)"],
+    // A size the renderer does not know would make every download fail.
+    ["A5", "595.28 x 841.89 pts (A4)"],
+    ["", "595.28 x 841.89 pts (A4)"],
+  ])("page size %j prints as %s, one page, no title or author", async (size, expected) => {
+    const pdf = await invoicePdf({}, WORKED_ITEMS, business(), size);
+    expect(pdf.info["Page size"]).toBe(expected);
+    expect(pdf.pages).toBe(1);
+    expect(pdf.info.Title).toBeUndefined();
+    expect(pdf.info.Author).toBeUndefined();
+  });
+
+  it.each([
+    ["invoice", () => invoicePdf({ paid_at: "2025-03-06", notes: "n" }, WORKED_ITEMS, business({ bank_name: "FNB" }))],
+    ["quote", () => quotePdf({ accepted_at: "2025-03-06" })],
+  ])("the %s uses exactly Helvetica and Helvetica-Bold, Type 1, WinAnsi, not embedded", async (_kind, make) => {
+    const pdf = await make();
+    const fonts = pdf.fonts.map(([name, type, one, encoding, emb, sub, uni]) => [name, `${type} ${one}`, encoding, emb, sub, uni]);
+    expect(fonts.sort()).toEqual([
+      ["Helvetica", "Type 1", "WinAnsi", "no", "no", "no"],
+      ["Helvetica-Bold", "Type 1", "WinAnsi", "no", "no", "no"],
+    ]);
+  });
+
+  it.each([
+    ["#007AFF", [0, 122, 255]],
+    ["#07f", [0, 119, 255]],
+    ["blue-ish", [212, 160, 23]],
+    ["#12", [212, 160, 23]],
+  ] as const)("the accent %s draws the number and the rule in %j", async (accent, rgb) => {
+    const pdf = await invoicePdf({}, WORKED_ITEMS, business(), "A4", accent);
+    expect(countPixelsNear(pdf.file, rgb)).toBeGreaterThan(100);
+  });
+});
+
+describe("the invoice", () => {
+  it("prints the worked example's lines and totals with the discount", async () => {
+    const [page] = (await invoicePdf({ discount_percent: 5 })).text;
+    const text = lines(page);
+    expect(text).toEqual(
+      expect.arrayContaining([
+        "Consulting 2 R 100.00 15% 10% R 207.00",
+        "Licence 1 R 115.00 15% — R 115.00",
+        "Subtotal R 280.00",
+        "Less: Discount (5%) -R 14.00",
+        "Taxable Amount R 266.00",
+        "VAT (15%) R 39.90",
+        "Total Due R 305.90",
+      ]),
+    );
+    expect(squeeze(page)).toContain("INVOICE#INV-0001");
+    expect(squeeze(page)).toContain("DESCRIPTIONQTYRATETAXDISCAMOUNT");
+    expect(squeeze(page)).toContain("BILLEDTO");
+  });
+
+  it("without a discount shows neither the discount nor the taxable amount; without lines, zeros and VAT", async () => {
+    const plain = (await invoicePdf({ discount_percent: 0 })).text[0];
+    expect(plain).not.toContain("Discount");
+    expect(plain).not.toContain("Taxable Amount");
+    const empty = lines((await invoicePdf({ discount_percent: 5 }, [])).text[0]);
+    expect(empty).toEqual(expect.arrayContaining(["Subtotal R 0.00", "VAT R 0.00", "Total Due R 0.00"]));
+  });
+
+  it.each([
+    ["15 % and 0 %", [15, 0], "VAT (15%)"],
+    ["15 % and 5 %", [15, 5], "VAT"],
+    ["only 0 %", [0, 0], "VAT"],
+    ["7.5 % twice", [7.5, 7.5], "VAT (7.5%)"],
+  ])("lines at %s give the label %s", async (_name, rates, label) => {
+    const items = rates.map((r, index) => storedLine(`L${index}`, 1, 100, { r, index }));
+    const text = lines((await invoicePdf({}, items)).text[0]);
+    expect(text.some((line) => line.startsWith(`${label} R `))).toBe(true);
+  });
+
+  it("prints a quantity of 1.5 as 1.5 and tax and discount of 0 as dashes", async () => {
+    const text = lines((await invoicePdf({}, [storedLine("Half", 1.5, 10, { r: 0 })])).text[0]);
+    expect(text).toContain("Half 1.5 R 10.00 — — R 15.00");
+  });
+
+  it.each([
+    ["paid", "Paid"],
+    ["sent", "Sent"],
+    ["draft", "Draft"],
+    ["void", "Void"],
+    ["overdue", "Overdue"],
+    ["partiallyPaid", "Partially Paid"],
+    ["archived", "Draft"],
+  ])("the status %s prints the pill %s", async (status, label) => {
+    const text = lines((await invoicePdf({ status })).text[0]);
+    expect(text).toContain(label);
+  });
+
+  it.each([
+    ["no banking field", {}, null],
+    ["only branch code and account type", { bank_branch_code: "250655", bank_account_type: "Cheque" }, null],
+    ["a bank name only", { bank_name: "FNB" }, "Bank FNB"],
+    [
+      "all four",
+      { bank_name: "FNB", bank_account_number: "62000000001", bank_branch_code: "250655", bank_account_type: "Cheque" },
+      "Bank FNB Account No. 62000000001 Branch Code 250655 Account Type Cheque",
+    ],
+    ["an account number only", { bank_account_number: "62000000001" }, "Account No. 62000000001"],
+  ])("banking with %s", async (_name, fields, expected) => {
+    const page = (await invoicePdf({}, WORKED_ITEMS, business(fields))).text[0];
+    if (expected === null) {
+      expect(squeeze(page)).not.toContain("BANKINGDETAILS");
+    } else {
+      expect(squeeze(page)).toContain("BANKINGDETAILS");
+      expect(lines(page)).toContain(expected);
+    }
+  });
+
+  it("an empty business name prints My Business in the header and nothing in the footer", async () => {
+    const text = lines((await invoicePdf({}, WORKED_ITEMS, business({ name: "", website: "", phone: "" }))).text[0]);
+    expect(text[0]).toBe("My Business");
+    expect(text).toContain("INV-0001 Page 1 of 1");
+  });
+
+  it.each([
+    ["website and phone", { website: "karoo.example", phone: "021" }, "karoo.example · 021"],
+    ["a phone alone", { website: "", phone: "021" }, "021"],
+  ])("the sub-line with %s", async (_name, fields, expected) => {
+    expect(lines((await invoicePdf({}, WORKED_ITEMS, business(fields))).text[0])[1]).toBe(expected);
+  });
+
+  it("prints Paid and PO lines, the VAT number, and the invoice's terms over the business's", async () => {
+    const page = (await invoicePdf(
+      { paid_at: "2025-03-06", po_number: "PO-77", contact_vat_number: "4123", terms_and_conditions: "Own terms", notes: "Thank you" },
+      WORKED_ITEMS,
+      business({ terms_and_conditions: "Business terms" }),
+    )).text[0];
+    expect(lines(page)).toEqual(expect.arrayContaining(["Paid: 06 Mar 2025", "PO: PO-77", "VAT: 4123", "Own terms", "Thank you"]));
+    expect(page).not.toContain("Business terms");
+    const fallback = (await invoicePdf({}, WORKED_ITEMS, business({ terms_and_conditions: "Business terms" }))).text[0];
+    expect(lines(fallback)).toContain("Business terms");
+    const none = (await invoicePdf()).text[0];
+    expect(squeeze(none)).not.toContain("TERMS&CONDITIONS");
+    expect(none).not.toContain("PO:");
+    expect(none).not.toContain("Paid:");
+  });
+
+  it("a 40-line invoice flows over pages, each with the business, the number and Page k of N", async () => {
+    const pdf = await invoicePdf({ discount_percent: 5 }, manyLines(40), business({ bank_name: "FNB" }));
+    expect(pdf.pages).toBeGreaterThanOrEqual(3);
+    pdf.text.forEach((page, index) => {
+      expect(lines(page)).toContain(`Karoo Works INV-0001 Page ${index + 1} of ${pdf.pages}`);
+      expect(squeeze(page)).toContain("BANKINGDETAILS");
+    });
+    const all = pdf.text.join("\n");
+    for (let n = 1; n <= 40; n++) expect(all).toContain(`Item ${n} 1 R `);
+    expect(lines(pdf.text[pdf.pages - 1])).toEqual(expect.arrayContaining([expect.stringMatching(/^Total Due R /)]));
+  });
+});
+
+describe("the quote", () => {
+  it("prints Prepared For, Valid Until, Ref and the grand total as Total", async () => {
+    const page = (await quotePdf({ discount_percent: 5, reference: "RFQ-3" })).text[0];
+    const text = lines(page);
+    expect(squeeze(page)).toContain("QUOTE#QUO-0001");
+    expect(squeeze(page)).toContain("PREPAREDFOR");
+    expect(text).toEqual(
+      expect.arrayContaining([
+        "Issued: 05 Mar 2025",
+        "Valid Until: 04 Apr 2025",
+        "Ref: RFQ-3",
+        "Less: Discount (5%) -R 14.00",
+        "Taxable Amount R 266.00",
+        "Total R 305.90",
+        "Karoo Works QUO-0001 Page 1 of 1",
+      ]),
+    );
+    expect(page).not.toContain("Total Due");
+  });
+
+  it("a quote without customer prints a dash for the name, and no banking even when the business has it", async () => {
+    const page = (await quotePdf({ contact_name: "—", contact_address_line1: "", contact_city: "", contact_province: "" }, WORKED_ITEMS, business({ bank_name: "FNB" }))).text[0];
+    const text = lines(page);
+    expect(text[text.findIndex((line) => squeeze(line) === "PREPAREDFOR") + 1]).toBe("—");
+    expect(squeeze(page)).not.toContain("BANKINGDETAILS");
+  });
+
+  it.each([
+    ["accepted", { accepted_at: "2025-03-07" }, "Accepted 07 Mar 2025"],
+    ["declined", { declined_at: "2025-03-08" }, "Declined 08 Mar 2025"],
+    ["both: accepted wins", { accepted_at: "2025-03-07", declined_at: "2025-03-08" }, "Accepted 07 Mar 2025"],
+    ["neither", {}, null],
+  ])("the decision line when %s stands beside the pill", async (_name, fields, expected) => {
+    const text = lines((await quotePdf({ status: "sent", ...fields })).text[0]);
+    expect(text).toContain(expected ? `Sent ${expected}` : "Sent");
+    expect(text.filter((line) => /(Accepted|Declined) \d/.test(line))).toHaveLength(expected ? 1 : 0);
+  });
+
+  it.each([
+    ["draft", "Draft"],
+    ["sent", "Sent"],
+    ["accepted", "Accepted"],
+    ["declined", "Declined"],
+    ["expired", "Expired"],
+    ["invoiced", "Invoiced"],
+    ["unknown", "Draft"],
+  ])("the status %s prints the pill %s", async (status, label) => {
+    expect(lines((await quotePdf({ status: status as never })).text[0])).toContain(label);
+  });
+
+  it("a long quote repeats its one-row footer on every page", async () => {
+    const pdf = await quotePdf({}, manyLines(40));
+    expect(pdf.pages).toBeGreaterThanOrEqual(2);
+    pdf.text.forEach((page, index) => expect(lines(page)).toContain(`Karoo Works QUO-0001 Page ${index + 1} of ${pdf.pages}`));
+  });
+});
+
+describe("dates west of UTC", () => {
+  const zone = process.env.TZ;
+  afterEach(() => {
+    if (zone === undefined) delete process.env.TZ;
+    else process.env.TZ = zone;
+  });
+
+  it.each([
+    ["", "—"],
+    [null, "—"],
+    ["2025-03-05", "05 Mar 2025"],
+    ["2025-01-01", "01 Jan 2025"],
+    // 01:00 UTC is still the evening before in São Paulo.
+    ["2025-03-05T01:00:00.000Z", "04 Mar 2025"],
+    ["2025-03-05T23:30:00.000Z", "05 Mar 2025"],
+    ["2025-03-05 10:00:00", "05 Mar 2025"],
+    ["not a date", "not a date"],
+  ])("%j prints as %s in America/Sao_Paulo", (value, expected) => {
+    process.env.TZ = "America/Sao_Paulo";
+    expect(formatDocumentDate(value)).toBe(expected);
+  });
+
+  it("the invoice's issue and due dates print as stored calendar dates", async () => {
+    process.env.TZ = "America/Los_Angeles";
+    const text = lines((await invoicePdf({ issue_date: "2025-03-01", due_date: "2025-03-31" })).text[0]);
+    expect(text).toEqual(expect.arrayContaining(["Issued: 01 Mar 2025", "Due: 31 Mar 2025"]));
+  });
+});
+
+/** The totals rows of a PDF page as amount digits: "Label R 1,234.56" lines. */
+function pdfFigures(text: string, grandLabel: string): Figures {
+  const rows = lines(text);
+  const value = (pattern: RegExp) => {
+    const row = rows.find((line) => pattern.test(line));
+    return row === undefined ? undefined : amount(row.replace(pattern, ""));
+  };
+  const figures: Figures = {
+    subtotal: value(/^Subtotal /),
+    discount: value(/^Less: Discount \([\d.]+%\) /),
+    taxable: value(/^Taxable Amount /),
+    vat: value(/^VAT( \([\d.]+%\))? /),
+    total: value(new RegExp(`^${grandLabel} `)),
+  };
+  return Object.fromEntries(Object.entries(figures).filter(([, v]) => v !== undefined));
+}
+
+describe.each(FIGURE_CASES)("the figures of $name", ({ discount, lines: inputs }) => {
+  // The same documents as the detail, list, CSV and preview table, stored and read back.
+  it("print in the invoice and quote PDFs as the totals rule gives them", async () => {
+    const contactId = await resetWithAcme();
+    const invoiceId = await createInvoice(invoiceInput({ contact_id: contactId, discount_percent: discount }), inputs, false);
+    const quoteId = await createQuote(quoteInput({ contact_id: contactId, discount_percent: discount }), inputs, false);
+    const invoice = await getInvoiceDetail(invoiceId);
+    const quote = await getQuoteDetail(quoteId);
+    const biz = (await getBusinessProfile())!;
+    const expected = expectedFigures(invoice.lineItems, discount);
+    // Without a discount the PDF has no discount and taxable rows.
+    const shown = discount > 0 ? expected : { subtotal: expected.subtotal, vat: expected.vat, total: expected.total };
+
+    const invoicePage = (await readPdf(<InvoicePdfDocument invoice={toInvoiceDocument(invoice.inv!)} items={invoice.lineItems} business={biz} />)).text[0];
+    expect(pdfFigures(invoicePage, "Total Due")).toEqual(shown);
+    const quotePage = (await readPdf(<QuotePdfDocument quote={toQuoteDocument(quote.quote!)} items={quote.lineItems} business={biz} />)).text[0];
+    expect(pdfFigures(quotePage, "Total")).toEqual(shown);
+  });
+});

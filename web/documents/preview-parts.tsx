@@ -1,0 +1,173 @@
+// The parts the invoice and quote previews share, drawn by the web view in the style
+// of the printed documents (sizes in points where the documents use points).
+import type { CSSProperties, ReactNode } from "react";
+import type { BusinessProfile } from "@/data";
+import {
+  businessDisplayName,
+  businessSubLine,
+  contactAddressLine,
+  documentTerms,
+  type DocumentDateLine,
+  type DocumentParty,
+  type PreviewChipStyle,
+} from "./document-print";
+
+const MUTED = "#9CA3AF";
+const SECONDARY = "#374151";
+export const PREVIEW_RULE = "1px solid #E5E7EB";
+
+const LABEL: CSSProperties = { fontSize: "7pt", color: MUTED, textTransform: "uppercase", letterSpacing: "0.1em", marginBottom: 6 };
+
+export function PreviewHeader({ business, label, number, accent }: { business: BusinessProfile; label: string; number: string; accent: string }) {
+  const subLine = businessSubLine(business);
+  return (
+    <>
+      <div className="flex items-start justify-between mb-4">
+        <div>
+          <div style={{ fontSize: "18pt", fontWeight: 700 }}>{businessDisplayName(business)}</div>
+          {subLine !== "" && <div style={{ fontSize: "9pt", color: MUTED, marginTop: 3 }}>{subLine}</div>}
+        </div>
+        <div className="text-right">
+          <div style={{ fontSize: "8pt", color: MUTED, letterSpacing: "0.1em", textTransform: "uppercase", marginRight: "-0.1em" }}>{label}</div>
+          <div style={{ fontSize: "22pt", fontWeight: 700, color: accent }}>{`#${number}`}</div>
+        </div>
+      </div>
+      <div style={{ borderBottom: `1.5px solid ${accent}`, marginBottom: 26 }} />
+    </>
+  );
+}
+
+const DATE: CSSProperties = { fontSize: "11pt", fontWeight: 700 };
+const DATE_STYLES: Record<DocumentDateLine["kind"], CSSProperties> = {
+  date: {},
+  paid: { color: "#15803D" },
+  note: { fontSize: "9pt", color: MUTED, fontWeight: 400 },
+};
+
+export function PreviewMeta({ partyLabel, party, dates }: { partyLabel: string; party: DocumentParty; dates: readonly DocumentDateLine[] }) {
+  const addressLine = contactAddressLine(party);
+  return (
+    <div className="flex justify-between mb-8">
+      <div>
+        <div style={LABEL}>{partyLabel}</div>
+        <div style={{ fontSize: "13pt", fontWeight: 700 }}>{party.contact_name}</div>
+        {addressLine !== "" && <div style={{ fontSize: "10pt", color: SECONDARY, marginTop: 2 }}>{addressLine}</div>}
+        {!!party.contact_vat_number && <div style={{ fontSize: "9pt", color: MUTED, marginTop: 2 }}>{`VAT: ${party.contact_vat_number}`}</div>}
+      </div>
+      <div className="text-right">
+        <div style={LABEL}>Dates</div>
+        {dates.map((line, index) => (
+          <div key={line.text} style={{ ...DATE, ...(index > 0 ? { marginTop: 2 } : {}), ...DATE_STYLES[line.kind] }}>
+            {line.text}
+          </div>
+        ))}
+      </div>
+    </div>
+  );
+}
+
+export interface PreviewColumn {
+  title: string;
+  width?: string;
+}
+
+const TH: CSSProperties = { fontSize: "7pt", color: MUTED, textTransform: "uppercase", letterSpacing: "0.08em", paddingBottom: 8, fontWeight: 400 };
+export const CELL: CSSProperties = { padding: "11px 0", color: "#1A1A1A" };
+
+/** A table of `columns`; each row gives one cell text (and optional colour) per column. */
+export function PreviewTable({ columns, rows }: { columns: readonly PreviewColumn[]; rows: readonly { key: string; cells: readonly { text: string; color?: string }[] }[] }) {
+  return (
+    <table data-preview="lines" style={{ width: "100%", borderCollapse: "collapse", fontSize: "10pt" }}>
+      <thead>
+        <tr style={{ borderBottom: PREVIEW_RULE }}>
+          {columns.map((column, index) => (
+            <th key={column.title} style={{ ...TH, textAlign: index === 0 ? "left" : "right", width: column.width }}>
+              {column.title}
+            </th>
+          ))}
+        </tr>
+      </thead>
+      <tbody>
+        {rows.map((row) => (
+          <tr key={row.key} style={{ borderBottom: PREVIEW_RULE }}>
+            {row.cells.map((cell, index) => (
+              <td key={index} style={{ ...CELL, textAlign: index === 0 ? "left" : "right", ...(cell.color ? { color: cell.color } : {}) }}>
+                {cell.text}
+              </td>
+            ))}
+          </tr>
+        ))}
+      </tbody>
+    </table>
+  );
+}
+
+export interface PreviewTotalRow {
+  label: string;
+  value: string;
+  color?: string;
+}
+
+export function PreviewTotals({ rows, grandLabel, grandValue }: { rows: readonly PreviewTotalRow[]; grandLabel: string; grandValue: string }) {
+  return (
+    <div data-preview="totals" className="flex justify-end" style={{ marginTop: 14, marginBottom: 28 }}>
+      <div style={{ width: 230 }}>
+        {rows.map((row) => (
+          <div key={row.label} className="flex justify-between" style={{ padding: "4px 0", fontSize: "10pt", color: row.color ?? SECONDARY }}>
+            <span>{row.label}</span>
+            <span>{row.value}</span>
+          </div>
+        ))}
+        <div style={{ borderBottom: "2px solid #1A1A1A", margin: "6px 0" }} />
+        <div className="flex justify-between" style={{ padding: "4px 0" }}>
+          <span style={{ fontWeight: 700, fontSize: "13pt" }}>{grandLabel}</span>
+          <span style={{ fontWeight: 700, fontSize: "16pt" }}>{grandValue}</span>
+        </div>
+      </div>
+    </div>
+  );
+}
+
+export function PreviewStatus({ chip, label, children }: { chip: PreviewChipStyle; label: string; children?: ReactNode }) {
+  return (
+    <div style={{ marginBottom: 24 }}>
+      <span
+        data-preview="status"
+        style={{ display: "inline-flex", alignItems: "center", padding: "5px 10px", borderRadius: 20, fontSize: "9pt", fontWeight: 700, ...chip }}
+      >
+        {label}
+      </span>
+      {children}
+    </div>
+  );
+}
+
+function TextSection({ title, text }: { title: string; text: string }) {
+  return (
+    <div style={{ marginBottom: 16 }}>
+      <div style={{ ...LABEL, marginBottom: 5 }}>{title}</div>
+      <div style={{ fontSize: "9pt", color: SECONDARY, lineHeight: 1.5, whiteSpace: "pre-wrap" }}>{text}</div>
+    </div>
+  );
+}
+
+export function PreviewNotesAndTerms({ notes, docTerms, businessTerms }: { notes: string; docTerms: string; businessTerms: string }) {
+  const terms = documentTerms(docTerms, businessTerms);
+  return (
+    <>
+      {!!notes && <TextSection title="Notes" text={notes} />}
+      {terms !== "" && <TextSection title="Terms & Conditions" text={terms} />}
+    </>
+  );
+}
+
+/** The footer row: business name (none without one), number, and always "Page 1 of 1". */
+export function PreviewPageRow({ businessName, number, className }: { businessName: string; number: string; className?: string }) {
+  return (
+    <div data-preview="page-row" className={`flex justify-between ${className ?? ""}`.trim()} style={{ borderTop: PREVIEW_RULE, paddingTop: 7, fontSize: "7pt", color: MUTED }}>
+      <span>{businessName}</span>
+      <span>{number}</span>
+      <span>Page 1 of 1</span>
+    </div>
+  );
+}

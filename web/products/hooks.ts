@@ -1,0 +1,77 @@
+// The product and category cache keys live here: the catalogue pages read and write only
+// through these hooks. Product writes also mark the document pickers' product list stale.
+import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { invalidateKeys } from "@/data";
+import { pickerKeys } from "@/documents";
+import {
+  createProduct,
+  getDefaultTaxRate,
+  getProduct,
+  listCategories,
+  listCategoryOptions,
+  listProducts,
+  updateProduct,
+} from "./repository";
+import type { ProductInput, ProductTypeFilter } from "./types";
+
+export const productKeys = {
+  /** Prefix of every cached list page, of every type, page, size and search. */
+  lists: ["products"] as const,
+  list: (type: ProductTypeFilter, page: number, pageSize: number, search: string | undefined) =>
+    ["products", type, page, pageSize, search] as const,
+  detail: (id: string) => ["product", id] as const,
+  defaultTaxRate: ["default-tax-rate"] as const,
+};
+
+// The categories are only read (no page writes one), so nothing invalidates these.
+export const categoryKeys = {
+  list: ["categories"] as const,
+  options: ["category-options"] as const,
+};
+
+const CATEGORY_OPTIONS_FRESH_MS = 5 * 60 * 1000;
+
+export function useProducts(type: ProductTypeFilter, page: number, pageSize: number, search?: string) {
+  return useQuery({
+    queryKey: productKeys.list(type, page, pageSize, search),
+    queryFn: () => listProducts({ type, page, pageSize, search }),
+  });
+}
+
+export function useProduct(id: string | undefined) {
+  return useQuery({
+    queryKey: productKeys.detail(id ?? ""),
+    queryFn: () => getProduct(id!),
+    enabled: !!id,
+  });
+}
+
+export function useCategories() {
+  return useQuery({ queryKey: categoryKeys.list, queryFn: listCategories });
+}
+
+export function useCategoryOptions() {
+  return useQuery({ queryKey: categoryKeys.options, queryFn: listCategoryOptions, staleTime: CATEGORY_OPTIONS_FRESH_MS });
+}
+
+/** The rate a new product starts with; read only while `enabled`. */
+export function useDefaultTaxRate(enabled: boolean) {
+  return useQuery({ queryKey: productKeys.defaultTaxRate, queryFn: getDefaultTaxRate, enabled });
+}
+
+export function useCreateProduct() {
+  const queryClient = useQueryClient();
+  return useMutation({
+    mutationFn: (input: ProductInput) => createProduct(input),
+    onSuccess: () => invalidateKeys(queryClient, [productKeys.lists, pickerKeys.products]),
+  });
+}
+
+export function useUpdateProduct() {
+  const queryClient = useQueryClient();
+  return useMutation({
+    mutationFn: ({ id, data }: { id: string; data: ProductInput }) => updateProduct(id, data),
+    onSuccess: (_result, { id }) =>
+      invalidateKeys(queryClient, [productKeys.lists, pickerKeys.products, productKeys.detail(id)]),
+  });
+}
