@@ -4,10 +4,14 @@
 //           (found by _NET_WM_PID) is mapped;
 //   paint:  until the first frame in which that window's area on screen is no longer
 //           one uniform colour, i.e. the first frame that shows content (text, lines,
-//           images) and not just a cleared background.
-// The screen is sampled every 2 ms. Prints "window_ms=<n> paint_ms=<n>" and stops the
-// program (its whole process group).
-// Usage: first_paint_probe [--timeout-ms N] PROGRAM [ARGS...]
+//           images) and not just a cleared background;
+//   settled: until the last frame that differed from the one before it, once the window
+//           has shown the same frame for --settle-ms (default 1500): the time at which
+//           what the program first shows (a page with its figures) is complete.
+// The screen is sampled every 2 ms until the first paint, then as fast as frames can be
+// read. Prints "window_ms=<n> paint_ms=<n> settled_ms=<n>" and stops the program (its
+// whole process group).
+// Usage: first_paint_probe [--timeout-ms N] [--settle-ms N] PROGRAM [ARGS...]
 #define _GNU_SOURCE
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -66,8 +70,19 @@ static Window find_window(Display *dpy, pid_t pid, Atom pid_atom, XWindowAttribu
   return found;
 }
 
-// True when the screen area of the window holds more than one colour.
-static int shows_content(Display *dpy, const XWindowAttributes *a) {
+// FNV-1a over the frame's pixels, to tell one frame from the next.
+static uint64_t frame_hash(const XImage *img, int w, int h) {
+  uint64_t hash = 1469598103934665603ull;
+  for (int row = 0; row < h; row++) {
+    const unsigned char *p = (const unsigned char *)img->data + (size_t)row * img->bytes_per_line;
+    for (int i = 0; i < w * img->bits_per_pixel / 8; i++) hash = (hash ^ p[i]) * 1099511628211ull;
+  }
+  return hash;
+}
+
+// True when the screen area of the window holds more than one colour; *hash (when
+// given) receives the frame's hash.
+static int shows_content(Display *dpy, const XWindowAttributes *a, uint64_t *hash) {
   int sw = DisplayWidth(dpy, DefaultScreen(dpy)), sh = DisplayHeight(dpy, DefaultScreen(dpy));
   int x = a->x < 0 ? 0 : a->x, y = a->y < 0 ? 0 : a->y;
   int w = a->width, h = a->height;
@@ -113,6 +128,7 @@ static int shows_content(Display *dpy, const XWindowAttributes *a) {
       fclose(f);
     }
   }
+  if (hash) *hash = frame_hash(img, w, h);
   XDestroyImage(img);
   return varied;
 }
@@ -131,14 +147,15 @@ static void stop_group(pid_t child) {
 }
 
 int main(int argc, char **argv) {
-  double timeout_ms = 30000;
+  double timeout_ms = 30000, settle_ms = 1500;
   int first = 1;
-  if (argc > 2 && strcmp(argv[1], "--timeout-ms") == 0) {
-    timeout_ms = atof(argv[2]);
-    first = 3;
+  for (; first + 1 < argc; first += 2) {
+    if (strcmp(argv[first], "--timeout-ms") == 0) timeout_ms = atof(argv[first + 1]);
+    else if (strcmp(argv[first], "--settle-ms") == 0) settle_ms = atof(argv[first + 1]);
+    else break;
   }
   if (first >= argc) {
-    fprintf(stderr, "usage: %s [--timeout-ms N] PROGRAM [ARGS...]\n", argv[0]);
+    fprintf(stderr, "usage: %s [--timeout-ms N] [--settle-ms N] PROGRAM [ARGS...]\n", argv[0]);
     return 2;
   }
   Display *dpy = XOpenDisplay(NULL);
@@ -163,7 +180,8 @@ int main(int argc, char **argv) {
   }
   setpgid(child, child);
 
-  double window_ms = -1, paint_ms = -1;
+  double window_ms = -1, paint_ms = -1, settled_ms = -1;
+  uint64_t last_hash = 0;
   XWindowAttributes attrs;
   Window win = 0;
   while (paint_ms < 0) {
@@ -177,11 +195,24 @@ int main(int argc, char **argv) {
     if (!win) {
       win = find_window(dpy, child, pid_atom, &attrs);
       if (win) window_ms = now_ms() - t0;
-    } else if (XGetWindowAttributes(dpy, win, &attrs) && shows_content(dpy, &attrs)) {
+    } else if (XGetWindowAttributes(dpy, win, &attrs) && shows_content(dpy, &attrs, &last_hash)) {
       paint_ms = now_ms() - t0;
       break;
     }
     usleep(2000);
+  }
+  // From the first paint on: the last change before the frame stays the same.
+  settled_ms = paint_ms;
+  while (paint_ms >= 0 && now_ms() - t0 - settled_ms < settle_ms && now_ms() - t0 < timeout_ms) {
+    uint64_t hash = 0;
+    double t = now_ms() - t0;
+    if (!XGetWindowAttributes(dpy, win, &attrs)) break;
+    shows_content(dpy, &attrs, &hash);
+    if (hash != last_hash) {
+      last_hash = hash;
+      settled_ms = t;
+    }
+    usleep(1000);
   }
   stop_group(child);
   XCloseDisplay(dpy);
@@ -189,6 +220,6 @@ int main(int argc, char **argv) {
     fprintf(stderr, "first_paint_probe: no paint within %.0f ms\n", timeout_ms);
     return 1;
   }
-  printf("window_ms=%.1f paint_ms=%.1f\n", window_ms, paint_ms);
+  printf("window_ms=%.1f paint_ms=%.1f settled_ms=%.1f\n", window_ms, paint_ms, settled_ms);
   return 0;
 }

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Start-up time of Vantrel beside a bare WebKitGTK window showing a static page,
-# measured the same way for both in one run on one X server (see first_paint_probe.c):
-# from process start to the window being mapped, and to its first frame with content.
-# Runs are interleaved (bare, vantrel, bare, ...) after one discarded warm-up each.
+# Start-up time of Vantrel beside a bare WebKitGTK window showing a static page (and,
+# where it is installed, GnuCash started with --nofile, a desktop bookkeeping program
+# of the usual native kind), measured the same way for all in one run on one X server
+# (see first_paint_probe.c): from process start to the window being mapped, to its
+# first frame with content, and to the frame after which nothing changes any more
+# (the dashboard with its figures). Vantrel runs on a fresh book and on the large book
+# of bench/sql (100,000 invoices). Runs are interleaved after one discarded warm-up each.
 # Usage: bench/startup/run.sh [RUNS]     (BUILD_DIR defaults to build)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -16,43 +19,70 @@ fi
 probe=$BUILD_DIR/bench/startup/first_paint_probe
 bare=$BUILD_DIR/bench/startup/bare_webview
 vantrel=$BUILD_DIR/vantrel
-for f in "$probe" "$bare" "$vantrel"; do
+make_book=$BUILD_DIR/bench/make_large_book
+for f in "$probe" "$bare" "$vantrel" "$make_book"; do
   [[ -x "$f" ]] || { echo "startup bench: $f is missing (make build)" >&2; exit 1; }
 done
 
-# One throw-away desktop for the whole run: after the warm-up, every Vantrel start
-# opens an existing database, as on a user's machine.
-home=$(mktemp -d /tmp/vantrel-bench-startup.XXXXXX)
-trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/.local/share" "$home/.config" "$home/.cache" "$home/runtime"
-chmod 700 "$home/runtime"
-export HOME=$home XDG_DATA_HOME=$home/.local/share XDG_CONFIG_HOME=$home/.config \
-  XDG_CACHE_HOME=$home/.cache XDG_RUNTIME_DIR=$home/runtime GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+work=$(mktemp -d /tmp/vantrel-bench-startup.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+# One throw-away desktop per program: after the warm-up, every start opens an existing
+# database (or GnuCash's settings), as on a user's machine.
+desktop() { # name -> prints the HOME made for it
+  local home=$work/$1
+  mkdir -p "$home/.local/share" "$home/.config" "$home/.cache" "$home/runtime"
+  chmod 700 "$home/runtime"
+  echo "$home"
+}
+run_in() { # home program [args...]
+  local home=$1
+  shift
+  HOME=$home XDG_DATA_HOME=$home/.local/share XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache \
+    XDG_RUNTIME_DIR=$home/runtime GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 "$probe" --timeout-ms 60000 "$@"
+}
 unset WEBSHELL_AUTOMATION
 
-measure() { # program -> "window_ms paint_ms"
+names=(bare vantrel-fresh vantrel-large)
+declare -A home cmd
+home[bare]=$(desktop bare); cmd[bare]=$bare
+home[vantrel-fresh]=$(desktop fresh); cmd[vantrel-fresh]=$vantrel
+home[vantrel-large]=$(desktop large); cmd[vantrel-large]=$vantrel
+"$make_book" "${home[vantrel-large]}/.local/share" >/dev/null
+if command -v gnucash >/dev/null; then
+  names+=(gnucash)
+  home[gnucash]=$(desktop gnucash); cmd[gnucash]="gnucash --nofile"
+fi
+
+measure() { # name -> appends "window paint settled" to its file
   local line
-  line=$("$probe" --timeout-ms 30000 "$1") || { echo "startup bench: $1 did not paint" >&2; exit 1; }
-  sed -E 's/window_ms=([0-9.]+) paint_ms=([0-9.]+)/\1 \2/' <<<"$line"
+  # shellcheck disable=SC2086
+  line=$(run_in "${home[$1]}" ${cmd[$1]}) || { echo "startup bench: $1 did not paint" >&2; exit 1; }
+  sed -E 's/window_ms=([0-9.]+) paint_ms=([0-9.]+) settled_ms=([0-9.]+)/\1 \2 \3/' <<<"$line" >>"$work/$1.txt"
 }
 
-measure "$bare" >/dev/null
-measure "$vantrel" >/dev/null
-: >"$home/bare.txt"
-: >"$home/vantrel.txt"
+for name in "${names[@]}"; do measure "$name"; : >"$work/$name.txt"; done
 for ((i = 0; i < RUNS; i++)); do
-  measure "$bare" >>"$home/bare.txt"
-  measure "$vantrel" >>"$home/vantrel.txt"
+  for name in "${names[@]}"; do measure "$name"; done
 done
 
 median() { # file column
   sort -n -k"$2","$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END {
     if (NR % 2) printf "%.1f", v[(NR + 1) / 2]; else printf "%.1f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
-
-bw=$(median "$home/bare.txt" 1); bp=$(median "$home/bare.txt" 2)
-vw=$(median "$home/vantrel.txt" 1); vp=$(median "$home/vantrel.txt" 2)
-echo "== start-up: process start -> window mapped / first frame with content (median of $RUNS runs each)"
-printf '%-28s %8s ms %8s ms\n' "bare WebKitGTK, static page" "$bw" "$bp"
-printf '%-28s %8s ms %8s ms\n' "vantrel" "$vw" "$vp"
-awk -v v="$vp" -v b="$bp" 'BEGIN { printf "ratio vantrel / bare (first paint): %.2f\n", v / b }'
+declare -A W P S
+echo "== start-up: process start -> window mapped / first frame with content / settled (median of $RUNS runs each)"
+for name in "${names[@]}"; do
+  W[$name]=$(median "$work/$name.txt" 1); P[$name]=$(median "$work/$name.txt" 2); S[$name]=$(median "$work/$name.txt" 3)
+  printf '%-32s %8s ms %8s ms %8s ms\n' "$name" "${W[$name]}" "${P[$name]}" "${S[$name]}"
+done
+ratio() { awk -v a="$2" -v b="$3" -v l="$1" -v g="$4" 'BEGIN { printf "%-62s %5.2f   (goal %s)\n", l, a / b, g }'; }
+ratio "window mapped, vantrel / bare" "${W[vantrel-fresh]}" "${W[bare]}" "<= 1.10"
+ratio "dashboard settled (fresh book) / bare first paint" "${S[vantrel-fresh]}" "${P[bare]}" "<= 1.30"
+ratio "dashboard settled (100,000 invoices) / bare first paint" "${S[vantrel-large]}" "${P[bare]}" "<= 1.30"
+if [[ -n "${P[gnucash]:-}" ]]; then
+  ratio "first paint, vantrel / gnucash" "${P[vantrel-fresh]}" "${P[gnucash]}" "-"
+  ratio "dashboard settled (fresh book) / gnucash first paint" "${S[vantrel-fresh]}" "${P[gnucash]}" "<= 2.00"
+else
+  echo "(gnucash is not installed: apt-get install gnucash to measure it beside Vantrel)"
+fi

@@ -219,3 +219,34 @@ test("under the system scheme the page follows the desktop live, and only then",
     await desktop.stop();
   }
 });
+
+// The three families come from the program's own files: the page asks nothing of the
+// network, and every face the page uses loads.
+test("the fonts load from the embedded files, with no request beyond the program", (t) =>
+  withApp(t, async (app) => {
+    await app.waitForText("Dashboard");
+    const faces = await app.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      const wanted = ["300 16px Inter", "400 16px Inter", "700 16px Inter",
+        "500 16px 'Space Grotesk'", "700 16px 'Space Grotesk'", "400 16px 'Space Mono'", "700 16px 'Space Mono'"];
+      // Every address the stylesheet names: imports and the faces' sources.
+      const addresses = [];
+      for (const sheet of document.styleSheets) {
+        for (const rule of sheet.cssRules) {
+          if (rule instanceof CSSImportRule) addresses.push(new URL(rule.href, sheet.href).href);
+          if (rule instanceof CSSFontFaceRule) {
+            for (const [, url] of rule.style.getPropertyValue("src").matchAll(/url\\(["']?([^"')]+)/g)) {
+              addresses.push(new URL(url, sheet.href).href);
+            }
+          }
+        }
+      }
+      Promise.all(wanted.map((font) => document.fonts.load(font, "Aa"))).then(() => done({
+        loaded: wanted.filter((font) => document.fonts.check(font, "Aa")),
+        addresses,
+      }), (error) => done({ error: String(error) }));`);
+    assert.equal(faces.error, undefined);
+    assert.equal(faces.loaded.length, 7, `faces loaded: ${faces.loaded.join(", ")}`);
+    assert.ok(faces.addresses.some((address) => address.endsWith(".woff2")), "the faces come as font files");
+    assert.deepEqual(faces.addresses.filter((address) => !address.startsWith("app://localhost/")), []);
+  }));

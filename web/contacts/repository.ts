@@ -48,7 +48,9 @@ export async function listContacts({
     from: "contacts",
     conditions: [
       { sql: "is_archived = 0" },
-      role !== "both" && { sql: "role = ? OR role = 'both'", params: [role] },
+      // "+role" keeps the planner off the role index: walking the name index in order and
+      // reading the role there beats sorting every customer for each page.
+      role !== "both" && { sql: "+role = ? OR +role = 'both'", params: [role] },
       !!search && {
         sql: "display_name LIKE ? OR company_name LIKE ? OR email LIKE ?",
         params: Array(3).fill(containsPattern(search)),

@@ -98,6 +98,41 @@ describe("getDatabase", () => {
   });
 });
 
+describe("read indexes", () => {
+  const indexNames = (data: typeof import("./database")) =>
+    data.selectRows<{ name: string }>("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'read\\_%' ESCAPE '\\' ORDER BY name");
+
+  it("are created once, before the first read answers", async () => {
+    await freshDatabase({ load: false });
+    vi.resetModules();
+    const data = await import("./database");
+    const { READ_INDEXES } = await import("./read-indexes");
+    const invoke = vi.spyOn(globalThis.__webshell!, "invoke");
+    const names = await indexNames(data);
+    await data.selectRows("SELECT 1");
+    const batches = invoke.mock.calls.filter(([command]) => command === "plugin:sql|execute_batch");
+    invoke.mockRestore();
+    expect(names.map((row) => row.name)).toEqual(READ_INDEXES.map((index) => index.name).sort());
+    expect(batches).toHaveLength(1);
+  });
+
+  it("a database that refuses them still answers every read", async () => {
+    await freshDatabase({ load: false });
+    vi.resetModules();
+    const data = await import("./database");
+    const bridge = globalThis.__webshell!;
+    const original = bridge.invoke;
+    const invoke = vi.spyOn(bridge, "invoke").mockImplementation((command, args, body) =>
+      command === "plugin:sql|execute_batch" ? Promise.reject("attempt to write a readonly database") : original(command, args, body));
+    const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
+    expect(await data.selectRows("SELECT 1 AS one")).toEqual([{ one: 1 }]);
+    expect(await indexNames(data)).toEqual([]);
+    expect(warn).toHaveBeenCalled();
+    invoke.mockRestore();
+    warn.mockRestore();
+  });
+});
+
 describe("selectRows and executeSql", () => {
   beforeEach(async () => {
     await freshDatabase();
@@ -107,7 +142,7 @@ describe("selectRows and executeSql", () => {
     const invoke = vi.spyOn(globalThis.__webshell!, "invoke");
     await selectRows("SELECT 1");
     await executeSql("UPDATE app_settings SET pdf_page_size = 'A4'");
-    const sent = invoke.mock.calls.filter(([command]) => command !== "plugin:sql|load");
+    const sent = invoke.mock.calls.filter(([command]) => command === "plugin:sql|select" || command === "plugin:sql|execute");
     expect(sent.map(([, args]) => (args as { values: unknown }).values)).toEqual([[], []]);
     invoke.mockRestore();
   });

@@ -1,6 +1,7 @@
 // Every read and write of the database passes through here: one cached handle and
 // the query helpers, carrying SQL text with positional `?` parameters to the SQL plugin.
 import { invoke } from "./native";
+import { ensureReadIndexes } from "./read-indexes";
 
 export const DATABASE_URL = "sqlite:zell.db";
 
@@ -30,11 +31,15 @@ export function describeLoadFailure(error: unknown): { reason: string; path: str
 }
 
 let dbHandle: string | null = null;
+// Created once per page, before the first read that may need them.
+let readIndexes: Promise<void> | undefined;
 
 export async function getDatabase(): Promise<string> {
   if (dbHandle) return dbHandle;
   // No pending load is shared: the shell migrates once and holds the others.
   const handle = await invoke<string>("plugin:sql|load", { db: DATABASE_URL });
+  readIndexes ??= ensureReadIndexes(handle);
+  await readIndexes;
   dbHandle = handle;
   return handle;
 }

@@ -1,5 +1,6 @@
 // The invoice repository: every read and write of invoices and their lines.
 import {
+  containsPattern,
   executeBatch,
   executeSql,
   firstFreeDocumentNumber,
@@ -48,8 +49,10 @@ function invoiceFilter(status: string, search?: string): { where: string; params
     params.push(status);
   }
   if (search) {
-    where += " AND (i.number LIKE ? OR c.display_name LIKE ?)";
-    params.push(`%${search}%`, `%${search}%`);
+    // The customer is matched by key through its own name search, so the scan runs over
+    // the invoices' index alone instead of joining a contact to every invoice first.
+    where += " AND (i.number LIKE ? OR i.contact_id IN (SELECT id FROM contacts WHERE display_name LIKE ?))";
+    params.push(containsPattern(search), containsPattern(search));
   }
   return { where, params };
 }
@@ -68,19 +71,16 @@ export async function listInvoices({
   const offset = (page - 1) * pageSize;
   const { where, params } = invoiceFilter(status, search);
   // The page's ids are chosen first, so the line and payment sums run for that page
-  // only, not for every matching invoice before the sort. The customer join is needed
-  // there only to search by name; a LEFT JOIN on the contact's key never adds or drops
-  // invoices, so the count can leave it out too.
-  const from = search ? FROM_INVOICES : "FROM invoices i";
+  // only, not for every matching invoice before the sort.
   // The list shows what the invoice asks for, by the totals rule: what the detail shows.
   const rows = await selectRows<Omit<InvoiceListRow, "total" | "outstanding"> & DocumentFiguresKey>(
     `SELECT i.id, i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, i.status, i.currency, ` +
       `i.discount_percent, ${AMOUNT_PAID} ` +
-      `FROM (SELECT i.id, i.issue_date ${from} ${where} ORDER BY i.issue_date DESC LIMIT ? OFFSET ?) page ` +
+      `FROM (SELECT i.id, i.issue_date FROM invoices i ${where} ORDER BY i.issue_date DESC LIMIT ? OFFSET ?) page ` +
       `JOIN invoices i ON i.id = page.id LEFT JOIN contacts c ON c.id = i.contact_id ORDER BY page.issue_date DESC`,
     [...params, pageSize, offset],
   );
-  const count = await selectRows<{ total: number }>(`SELECT COUNT(*) as total ${from} ${where}`, params);
+  const count = await selectRows<{ total: number }>(`SELECT COUNT(*) as total FROM invoices i ${where}`, params);
   const data = await withDocumentTotals("invoice_id", rows, (totals, row) => ({
     total: totals.total,
     outstanding: outstandingOf(row.status, totals.total, row.amount_paid),

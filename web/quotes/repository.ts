@@ -57,7 +57,8 @@ export async function listQuotes({
     conditions: [
       status !== "all" && { sql: "q.status = ?", params: [status] },
       !!search && {
-        sql: "q.number LIKE ? OR c.display_name LIKE ?",
+        // The customer is matched by key, so the scan needs no contact joined to every quote.
+        sql: "q.number LIKE ? OR q.contact_id IN (SELECT id FROM contacts WHERE display_name LIKE ?)",
         params: [containsPattern(search), containsPattern(search)],
       },
     ],
