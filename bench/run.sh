@@ -11,6 +11,10 @@ echo "== invoice list and detail reads on a large book (plugin vs raw SQLite)"
 (cd web && BUILD_DIR="$BUILD_DIR" VANTREL_SQL_HOST="$PWD/../$BUILD_DIR/tests/host/sql_host" \
   npx vitest bench --run --dir ../bench/invoices)
 
+echo "== dashboard figures and recent invoices on a large book (plugin vs raw SQLite)"
+(cd web && BUILD_DIR="$BUILD_DIR" VANTREL_SQL_HOST="$PWD/../$BUILD_DIR/tests/host/sql_host" \
+  npx vitest bench --run --dir ../bench/dashboard)
+
 echo "== start-up (vantrel beside a bare WebKitGTK window)"
 BUILD_DIR="$BUILD_DIR" bash bench/startup/run.sh
 

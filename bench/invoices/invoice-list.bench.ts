@@ -94,7 +94,7 @@ bench(
       pluginMs[name] = await medianMs(run);
     }
     const db = path.join(sqlHost().xdgDataHome, "com.oskerfield.vantrel", "zell.db");
-    const script = path.join(path.dirname(fileURLToPath(import.meta.url)), "raw_sqlite.py");
+    const script = path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "lib", "raw_sqlite.py");
     const rawMs = JSON.parse(
       execFileSync("python3", [script], { input: JSON.stringify({ db, iterations: ITERATIONS, ops }), encoding: "utf8" }),
     ) as Record<string, number>;

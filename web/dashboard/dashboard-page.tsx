@@ -1,5 +1,106 @@
-import { PlaceholderPage } from "@/ui";
+// The start page: four figures of the business and the newest invoices.
+import { useNavigate } from "react-router";
+import { CircleAlert, FileText, Plus, TrendingUp, type LucideIcon } from "lucide-react";
+import { formatMoney, useBusinessProfile } from "@/data";
+import { InvoiceStatusBadge } from "@/invoices";
+import { Button, ListRow, cn } from "@/ui";
+import { useDashboardStats, useRecentInvoices } from "./hooks";
+import type { DashboardStats } from "./types";
+
+export interface DashboardStatCard {
+  label: string;
+  icon: LucideIcon;
+  color: string;
+  /** The value is money (true) or a plain count (false). */
+  format: boolean;
+  key: keyof DashboardStats;
+  desc: string;
+}
+
+export const DASHBOARD_STAT_CARDS: readonly DashboardStatCard[] = [
+  { label: "Outstanding", icon: FileText, color: "text-muted-foreground", format: true, key: "outstanding", desc: "Total unpaid invoices" },
+  { label: "Overdue", icon: CircleAlert, color: "text-destructive", format: false, key: "overdueCount", desc: "Invoices past due date" },
+  { label: "This Month", icon: TrendingUp, color: "text-muted-foreground", format: true, key: "monthRevenue", desc: "Payments received" },
+  { label: "Open Quotes", icon: FileText, color: "text-muted-foreground", format: false, key: "pendingQuotes", desc: "Awaiting response" },
+];
+
+const RECENT_COLUMNS = ["Number", "Customer", "Due Date", "Status", "Amount"] as const;
 
 export function DashboardPage() {
-  return <PlaceholderPage title="Dashboard" />;
+  const navigate = useNavigate();
+  const stats = useDashboardStats().data;
+  const recent = useRecentInvoices().data ?? [];
+  const currency = useBusinessProfile().data?.default_currency || "ZAR";
+
+  return (
+    <div className="flex h-full min-h-0 flex-col gap-4">
+      <div className="flex items-center justify-between">
+        <h2 className="text-sm font-semibold">Dashboard</h2>
+        <Button size="sm" onClick={() => navigate("/invoices/new")}>
+          <Plus className="size-3.5" />
+          New Invoice
+        </Button>
+      </div>
+
+      <div className="grid grid-cols-2 gap-3 md:grid-cols-3 lg:grid-cols-4">
+        {DASHBOARD_STAT_CARDS.map((card) => {
+          const value = stats?.[card.key] ?? 0;
+          const Icon = card.icon;
+          return (
+            <div key={card.key} data-stat={card.key} className="rounded-lg border bg-card p-4">
+              <div className="flex items-center justify-between">
+                <span className="text-xs font-medium uppercase tracking-wider text-muted-foreground">{card.label}</span>
+                <Icon className={cn("size-4", card.color)} />
+              </div>
+              <div data-stat-value className="mt-2 text-2xl font-bold tabular-nums">
+                {card.format ? formatMoney(value, currency) : String(value)}
+              </div>
+              <p className="mt-1 text-xs text-muted-foreground">{card.desc}</p>
+            </div>
+          );
+        })}
+      </div>
+
+      <div className="flex min-h-0 flex-1 flex-col rounded-lg border bg-card">
+        <div className="border-b px-4 py-2 text-xs font-medium uppercase tracking-wider text-muted-foreground">Recent Invoices</div>
+        {recent.length === 0 ? (
+          <div className="flex flex-1 items-center justify-center py-8 text-sm text-muted-foreground">No invoices yet</div>
+        ) : (
+          <div className="min-h-0 flex-1 overflow-auto">
+            <table className="w-full border-collapse text-sm">
+              <thead className="sticky top-0 z-10 bg-muted">
+                <tr className="text-left text-[10px] font-semibold uppercase tracking-wider text-muted-foreground">
+                  {RECENT_COLUMNS.map((label) => (
+                    <th key={label} className={cn("px-4 py-2 font-semibold", label === "Amount" && "text-right")}>
+                      {label}
+                    </th>
+                  ))}
+                </tr>
+              </thead>
+              <tbody>
+                {recent.map((invoice) => (
+                  <ListRow
+                    key={invoice.id}
+                    data-invoice-id={invoice.id}
+                    className="even:bg-muted/20"
+                    onOpen={() => navigate(`/invoices/${invoice.id}`)}
+                  >
+                    <td className="px-4 py-2 font-mono font-semibold">{invoice.number}</td>
+                    <td className="px-4 py-2 font-medium">{invoice.display_name}</td>
+                    <td className="px-4 py-2 text-muted-foreground">{invoice.due_date}</td>
+                    <td className="px-4 py-2">
+                      <InvoiceStatusBadge status={invoice.status} />
+                    </td>
+                    <td data-col="amount" className="px-4 py-2 text-right tabular-nums">
+                      {formatMoney(invoice.total_amount, invoice.currency)}
+                    </td>
+                  </ListRow>
+                ))}
+              </tbody>
+            </table>
+          </div>
+        )}
+      </div>
+    </div>
+  );
 }

@@ -66,7 +66,8 @@ export function computeDocumentTotals(lines: readonly AmountFields[], docDiscoun
 
 /** Which document's lines a list read sums: the line column and the alias of the document row. */
 export interface LineParent {
-  column: LineParentColumn;
+  /** Purchase orders are summed too, though only invoices and quotes write lines. */
+  column: LineParentColumn | "purchase_order_id";
   alias: string;
 }
 

@@ -25,22 +25,22 @@ describe("invoice mutations invalidate their keys in order", () => {
     await act(async () => {
       id = await result.current.create.mutateAsync({ data: input("INV-1"), lineItems: [], incrementNumber: true });
     });
-    expect(keys()).toEqual([["invoices"], ["invoice-detail", id], ["next-invoice-number"], ["dashboard-stats"]]);
+    expect(keys()).toEqual([["invoices"], ["invoice-detail", id], ["next-invoice-number"], ["dashboard-stats"], ["recent-invoices"]]);
 
     reset();
     await act(() => result.current.update.mutateAsync({ id, data: input("INV-1"), lineItems: [] }));
-    expect(keys()).toEqual([["invoices"], ["invoice-detail", id], ["invoice-edit", id], ["next-invoice-number"], ["dashboard-stats"]]);
+    expect(keys()).toEqual([["invoices"], ["invoice-detail", id], ["invoice-edit", id], ["next-invoice-number"], ["dashboard-stats"], ["recent-invoices"]]);
 
     // An edit form read before the payment must not keep the old status.
     reset();
     await act(() => result.current.paid.mutateAsync(id));
-    expect(keys()).toEqual([["invoice-detail", id], ["invoices"], ["dashboard-stats"], ["invoice-edit", id]]);
+    expect(keys()).toEqual([["invoice-detail", id], ["invoices"], ["dashboard-stats"], ["invoice-edit", id], ["recent-invoices"]]);
 
     reset();
     await act(() => result.current.update.mutateAsync({ id, data: input("INV-1"), lineItems: [] }));
     reset();
     await act(() => result.current.void.mutateAsync(id));
-    expect(keys()).toEqual([["invoice-detail", id], ["invoices"]]);
+    expect(keys()).toEqual([["invoice-detail", id], ["invoices"], ["dashboard-stats"], ["recent-invoices"]]);
   });
 
   it("a failed write invalidates nothing", async () => {

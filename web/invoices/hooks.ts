@@ -54,7 +54,7 @@ export function useCreateInvoice() {
     mutationFn: ({ data, lineItems, incrementNumber }: { data: InvoiceInput; lineItems: LineItemInput[]; incrementNumber: boolean }) =>
       createInvoice(data, lineItems, incrementNumber),
     onSuccess: (id) => {
-      invalidate([invoiceKeys.lists, invoiceKeys.detail(id), invoiceKeys.nextNumber, dashboardKeys.stats]);
+      invalidate([invoiceKeys.lists, invoiceKeys.detail(id), invoiceKeys.nextNumber, dashboardKeys.stats, dashboardKeys.recentInvoices]);
     },
   });
 }
@@ -65,7 +65,14 @@ export function useUpdateInvoice() {
     mutationFn: ({ id, data, lineItems }: { id: string; data: InvoiceInput; lineItems: LineItemInput[] }) =>
       updateInvoice(id, data, lineItems),
     onSuccess: (_result, { id }) => {
-      invalidate([invoiceKeys.lists, invoiceKeys.detail(id), invoiceKeys.edit(id), invoiceKeys.nextNumber, dashboardKeys.stats]);
+      invalidate([
+        invoiceKeys.lists,
+        invoiceKeys.detail(id),
+        invoiceKeys.edit(id),
+        invoiceKeys.nextNumber,
+        dashboardKeys.stats,
+        dashboardKeys.recentInvoices,
+      ]);
     },
   });
 }
@@ -77,7 +84,7 @@ export function useMarkInvoicePaid() {
     // The edit read goes stale too: a form opened before would otherwise save the old
     // status over the payment.
     onSuccess: (_result, id) => {
-      invalidate([invoiceKeys.detail(id), invoiceKeys.lists, dashboardKeys.stats, invoiceKeys.edit(id)]);
+      invalidate([invoiceKeys.detail(id), invoiceKeys.lists, dashboardKeys.stats, invoiceKeys.edit(id), dashboardKeys.recentInvoices]);
     },
   });
 }
@@ -86,8 +93,9 @@ export function useVoidInvoice() {
   const invalidate = useInvalidate();
   return useMutation({
     mutationFn: (id: string) => voidInvoice(id),
+    // A void invoice leaves the start page's figures and its recent list.
     onSuccess: (_result, id) => {
-      invalidate([invoiceKeys.detail(id), invoiceKeys.lists]);
+      invalidate([invoiceKeys.detail(id), invoiceKeys.lists, dashboardKeys.stats, dashboardKeys.recentInvoices]);
     },
   });
 }

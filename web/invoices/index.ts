@@ -5,3 +5,4 @@ export * from "./status";
 export * from "./repository";
 export * from "./hooks";
 export * from "./csv";
+export { InvoiceStatusBadge } from "./invoice-status-badge";

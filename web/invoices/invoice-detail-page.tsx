@@ -10,7 +10,6 @@ import {
   AlertDialogFooter,
   AlertDialogHeader,
   AlertDialogTitle,
-  Badge,
   Button,
   CenteredText,
   toast,
@@ -19,7 +18,8 @@ import { DetailField } from "@/ui";
 import { DocumentDetailLayout } from "@/documents";
 import { formatOptionalDate } from "@/data";
 import { useInvoiceDetail, useMarkInvoicePaid, useVoidInvoice } from "./hooks";
-import { invoiceStatusBadge, invoiceStatusDetailLabel } from "./status";
+import { InvoiceStatusBadge } from "./invoice-status-badge";
+import { invoiceStatusDetailLabel } from "./status";
 
 export function InvoiceDetailPage() {
   const { id = "" } = useParams();
@@ -63,9 +63,7 @@ export function InvoiceDetailPage() {
       backLabel="Invoices"
       actions={
         <>
-          <Badge data-status={inv.status} variant={invoiceStatusBadge(inv.status)} className="capitalize">
-            {invoiceStatusDetailLabel(inv.status)}
-          </Badge>
+          <InvoiceStatusBadge status={inv.status} label={invoiceStatusDetailLabel} />
           <Button variant="outline" size="sm" className="h-7 text-xs" onClick={() => navigate(`/invoices/${inv.id}/preview`)}>
             <EyeIcon className="size-3.5" />
             Preview

@@ -2,10 +2,11 @@ import { useState } from "react";
 import { useNavigate } from "react-router";
 import { DownloadIcon, PlusIcon } from "lucide-react";
 import { formatMoney } from "@/data";
-import { Badge, Button, FilterTabs, ListPage, ListRow, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
+import { Button, FilterTabs, ListPage, ListRow, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
 import { exportInvoicesCsv } from "./csv";
 import { useInvoices } from "./hooks";
-import { INVOICE_STATUS_FILTERS, invoiceStatusBadge, invoiceStatusLabel, type InvoiceStatusFilter } from "./status";
+import { InvoiceStatusBadge } from "./invoice-status-badge";
+import { INVOICE_STATUS_FILTERS, invoiceStatusLabel, type InvoiceStatusFilter } from "./status";
 
 const PAGE_SIZE = 25;
 const COLUMNS: ListColumn[] = [
@@ -74,9 +75,7 @@ export function InvoicesPage() {
           <td className="whitespace-nowrap py-2 text-muted-foreground">{invoice.issue_date}</td>
           <td className="whitespace-nowrap py-2 text-muted-foreground">{invoice.due_date}</td>
           <td className="whitespace-nowrap py-2">
-            <Badge variant={invoiceStatusBadge(invoice.status)} className="capitalize">
-              {invoiceStatusLabel(invoice.status)}
-            </Badge>
+            <InvoiceStatusBadge status={invoice.status} />
           </td>
           <td data-col="total" className="whitespace-nowrap py-2 text-right tabular-nums">
             {formatMoney(invoice.total, invoice.currency)}

@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/ui";
+import { RecordPlaceholder } from "./record-placeholder";
 
 export function ExpenseDetailPage() {
-  return <PlaceholderPage title="Expenses" />;
+  return <RecordPlaceholder title="Expense Detail" />;
 }

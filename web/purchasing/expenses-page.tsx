@@ -1,5 +1,79 @@
-import { PlaceholderPage } from "@/ui";
+import { useNavigate } from "react-router";
+import { PlusIcon } from "lucide-react";
+import { formatMoney, useBusinessProfile } from "@/data";
+import { Badge, Button, FilterTabs, ListPage, ListRow, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
+import { useExpenses } from "./hooks";
+import { EXPENSE_STATUS_BADGE, EXPENSE_STATUS_FILTERS, statusBadge, type ExpenseStatusFilter } from "./status";
+
+const PAGE_SIZE = 25;
+const COLUMNS: ListColumn[] = [
+  { label: "Date" },
+  { label: "Vendor", className: "w-[34%]" },
+  { label: "Category", className: "w-[22%]" },
+  { label: "Reference", className: "w-[44%]" },
+  { label: "Status" },
+  { label: "Amount", align: "right" },
+  { label: "VAT", align: "right" },
+];
 
 export function ExpensesPage() {
-  return <PlaceholderPage title="Expenses" />;
+  const navigate = useNavigate();
+  const pagination = usePagination();
+  const [status, setStatus] = usePageFilter<ExpenseStatusFilter>("all", pagination);
+  const [search, setSearch] = usePageFilter("", pagination);
+  const { data, isLoading } = useExpenses(status, pagination.page, PAGE_SIZE, search || undefined);
+  useFollowTotal(pagination, data);
+  // Expenses carry no currency of their own: they are in the business's.
+  const currency = useBusinessProfile().data?.default_currency || "ZAR";
+  const rows = data?.data ?? [];
+
+  return (
+    <ListPage
+      toolbar={
+        <>
+          <SearchField value={search} placeholder="Search expenses…" onValueChange={setSearch} />
+          <FilterTabs value={status} filters={EXPENSE_STATUS_FILTERS} onValueChange={setStatus} />
+          <Button size="sm" className="ml-auto h-7 text-xs" disabled>
+            <PlusIcon className="size-3.5" />
+            New Expense
+          </Button>
+        </>
+      }
+      columns={COLUMNS}
+      isLoading={isLoading}
+      emptyText="No expenses found"
+      pagination={pagination}
+    >
+      {rows.map((expense) => (
+        <ListRow key={expense.id} data-expense-id={expense.id} onOpen={() => navigate(`/expenses/${expense.id}`)}>
+          <td className="whitespace-nowrap py-2 text-muted-foreground">{expense.date}</td>
+          <TextCell text={expense.vendor_name ?? "—"} className="font-medium" />
+          <TextCell text={expense.category_name ?? "—"} className="text-muted-foreground">
+            {expense.category_name ? (
+              <span className="flex min-w-0 items-center gap-1.5">
+                {expense.category_color ? (
+                  <span data-category-dot className="size-2 shrink-0 rounded-full" style={{ backgroundColor: expense.category_color }} />
+                ) : null}
+                <span className="min-w-0 truncate">{expense.category_name}</span>
+              </span>
+            ) : (
+              "—"
+            )}
+          </TextCell>
+          <TextCell text={expense.reference} className="text-muted-foreground" />
+          <td className="whitespace-nowrap py-2">
+            <Badge variant={statusBadge(EXPENSE_STATUS_BADGE, expense.status)} className="capitalize">
+              {expense.status}
+            </Badge>
+          </td>
+          <td data-col="amount" className="whitespace-nowrap py-2 text-right font-medium tabular-nums">
+            {formatMoney(expense.amount, currency)}
+          </td>
+          <td data-col="vat" className="whitespace-nowrap py-2 text-right text-muted-foreground tabular-nums">
+            {formatMoney(expense.tax_amount, currency)}
+          </td>
+        </ListRow>
+      ))}
+    </ListPage>
+  );
 }

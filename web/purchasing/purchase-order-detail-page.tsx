@@ -1,5 +1,5 @@
-import { PlaceholderPage } from "@/ui";
+import { RecordPlaceholder } from "./record-placeholder";
 
 export function PurchaseOrderDetailPage() {
-  return <PlaceholderPage title="Purchase Orders" />;
+  return <RecordPlaceholder title="Purchase Order Detail" />;
 }

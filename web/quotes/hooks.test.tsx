@@ -24,11 +24,11 @@ it("create, update and convert invalidate their keys in order", async () => {
   await act(async () => {
     id = await result.current.create.mutateAsync({ data: input("Q-1"), lineItems: [], incrementNumber: true });
   });
-  expect(keys()).toEqual([["quotes"], ["quote-detail", id], ["next-quote-number"]]);
+  expect(keys()).toEqual([["quotes"], ["quote-detail", id], ["next-quote-number"], ["dashboard-stats"], ["recent-invoices"]]);
 
   reset();
   await act(() => result.current.update.mutateAsync({ id, data: input("Q-1b"), lineItems: [] }));
-  expect(keys()).toEqual([["quotes"], ["quote-detail", id], ["quote-edit", id], ["next-quote-number"]]);
+  expect(keys()).toEqual([["quotes"], ["quote-detail", id], ["quote-edit", id], ["next-quote-number"], ["dashboard-stats"], ["recent-invoices"]]);
 
   reset();
   let invoiceId = "";
@@ -43,6 +43,7 @@ it("create, update and convert invalidate their keys in order", async () => {
     ["invoice-detail", invoiceId],
     ["next-invoice-number"],
     ["dashboard-stats"],
+    ["recent-invoices"],
   ]);
 
   // A failed write makes nothing stale.

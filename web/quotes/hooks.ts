@@ -51,7 +51,9 @@ export function useCreateQuote() {
   return useMutation({
     mutationFn: (v: { data: QuoteInput; lineItems: LineItemInput[]; incrementNumber: boolean }) =>
       createQuote(v.data, v.lineItems, v.incrementNumber),
-    onSuccess: (id) => invalidateKeys(client, [quoteKeys.lists, quoteKeys.detail(id), quoteKeys.nextNumber]),
+    // Open quotes are a figure of the start page.
+    onSuccess: (id) =>
+      invalidateKeys(client, [quoteKeys.lists, quoteKeys.detail(id), quoteKeys.nextNumber, dashboardKeys.stats, dashboardKeys.recentInvoices]),
   });
 }
 
@@ -61,7 +63,14 @@ export function useUpdateQuote() {
     mutationFn: (v: { id: string; data: QuoteInput; lineItems: LineItemInput[] }) =>
       updateQuote(v.id, v.data, v.lineItems),
     onSuccess: (_, v) =>
-      invalidateKeys(client, [quoteKeys.lists, quoteKeys.detail(v.id), quoteKeys.edit(v.id), quoteKeys.nextNumber]),
+      invalidateKeys(client, [
+        quoteKeys.lists,
+        quoteKeys.detail(v.id),
+        quoteKeys.edit(v.id),
+        quoteKeys.nextNumber,
+        dashboardKeys.stats,
+        dashboardKeys.recentInvoices,
+      ]),
   });
 }
 
@@ -79,6 +88,7 @@ export function useConvertQuoteToInvoice() {
         invoiceKeys.detail(invoiceId),
         invoiceKeys.nextNumber,
         dashboardKeys.stats,
+        dashboardKeys.recentInvoices,
       ]),
   });
 }

@@ -11,14 +11,16 @@ import type { QuoteInput } from "@/quotes";
 /** The timestamp of every seeded row, well before anything a test writes. */
 export const SEED_TIMESTAMP = "2020-01-01T00:00:00.000Z";
 
+/** One row written straight into a table, column by column, every value bound. */
+export async function insertRow(table: string, columns: Record<string, SqlValue>): Promise<void> {
+  const names = Object.keys(columns);
+  await executeSql(`INSERT INTO ${table} (${names.join(", ")}) VALUES (${placeholders(names.length)})`, Object.values(columns));
+}
+
 /** A contact with the given display name and further columns; returns its id. */
 export async function seedContact(displayName: string, columns: Record<string, SqlValue> = {}): Promise<string> {
   const id = newUuid();
-  const names = ["id", "display_name", ...Object.keys(columns), "created_at", "updated_at"];
-  await executeSql(
-    `INSERT INTO contacts (${names.join(", ")}) VALUES (${placeholders(names.length)})`,
-    [id, displayName, ...Object.values(columns), SEED_TIMESTAMP, SEED_TIMESTAMP],
-  );
+  await insertRow("contacts", { id, display_name: displayName, ...columns, created_at: SEED_TIMESTAMP, updated_at: SEED_TIMESTAMP });
   return id;
 }
 

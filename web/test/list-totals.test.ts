@@ -1,8 +1,9 @@
-// The list reads and the CSV export sum line amounts in SQL; the detail pages and the
-// documents use `computeDocumentTotals`. Both must give the same figures for both kinds.
+// The list reads, the CSV export and the dashboard sum line amounts in SQL; the detail
+// pages and the documents use `computeDocumentTotals`. Both must give the same figures.
 import { beforeEach, describe, expect, it } from "vitest";
 import { computeDocumentTotals, toDisplayLines, type LineItemInput } from "@/documents";
-import { getInvoiceDetail, createInvoice, listInvoices, listInvoicesForExport } from "@/invoices";
+import { getDashboardStats, getRecentInvoices } from "@/dashboard";
+import { getInvoiceDetail, createInvoice, listInvoices, listInvoicesForExport, markInvoicePaid } from "@/invoices";
 import { createQuote, getQuoteDetail, listQuotes } from "@/quotes";
 import { WORKED_LINES, invoiceInput, lineInput, quoteInput, resetWithAcme } from "./fixtures";
 
@@ -28,7 +29,7 @@ const CASES: { name: string; lines: LineItemInput[]; discount: number }[] = [
   { name: "no lines", lines: [], discount: 10 },
 ];
 
-describe("list and export totals equal computeDocumentTotals", () => {
+describe("list, export and dashboard totals equal computeDocumentTotals", () => {
   it.each(CASES)("$name", async ({ lines, discount }) => {
     const invoiceId = await createInvoice(invoiceInput({ contact_id: contactId, discount_percent: discount }), lines, false);
     const quoteId = await createQuote(quoteInput({ contact_id: contactId, discount_percent: discount }), lines, false);
@@ -47,5 +48,12 @@ describe("list and export totals equal computeDocumentTotals", () => {
     // Both kinds store the same lines, so they come to the same figures.
     expect(quoteTotals).toEqual(invoiceTotals);
     if (lines.length === 0) expect([listed.total, exported.vat_amount, quoted.total]).toEqual([0, 0, 0]);
+
+    // The start page: unpaid, then paid this month.
+    const [recent] = await getRecentInvoices();
+    expect(recent.total_amount).toBeCloseTo(invoiceTotals.total, 9);
+    expect((await getDashboardStats()).outstanding).toBeCloseTo(invoiceTotals.total, 9);
+    await markInvoicePaid(invoiceId);
+    expect((await getDashboardStats()).monthRevenue).toBeCloseTo(invoiceTotals.total, 9);
   });
 });
