@@ -81,25 +81,19 @@ export type LineAmount = "net" | "tax" | "gross";
 const DISCOUNTED_PART = "li.quantity * (li.unit_price * (1 - li.discount_percent/100.0))";
 const LINE_NET = `CASE li.is_tax_inclusive WHEN 1 THEN ${DISCOUNTED_PART} / (1 + li.tax_rate/100.0) ELSE ${DISCOUNTED_PART} END`;
 
-/** Σ of a per-line expression over the document's lines in their stored order, 0 for none. */
-function sumOfLines({ column, alias }: LineParent, expression: string): string {
-  return (
-    `COALESCE((SELECT SUM(v) FROM (SELECT ${expression} AS v FROM line_items li ` +
-    `WHERE li.${column} = ${alias}.id ORDER BY li.sort_order)), 0)`
-  );
-}
-
 /**
  * The SQL of one of `computeDocumentTotals`' figures for the document row `parent.alias`,
  * computed as that rule computes it. For aggregates over many documents (the dashboard);
- * list reads and exports take each document's figures from `readDocumentTotals`.
+ * list reads and exports take each document's figures from `readDocumentTotals`. The
+ * lines are read once, in their stored order, and every sum of the figure is taken over
+ * that one pass; a document without lines gives 0.
  */
-export function lineAmountSql(parent: LineParent, amount: LineAmount = "gross"): string {
-  const factor = `(1 - ${parent.alias}.discount_percent/100.0)`;
-  const subtotal = sumOfLines(parent, LINE_NET);
-  const taxable = `(${subtotal} - ${subtotal} * (${parent.alias}.discount_percent/100.0))`;
-  const tax = sumOfLines(parent, `(${LINE_NET}) * ${factor} * (li.tax_rate/100.0)`);
-  if (amount === "net") return taxable;
-  if (amount === "tax") return tax;
-  return `(${taxable} + ${tax})`;
+export function lineAmountSql({ column, alias }: LineParent, amount: LineAmount = "gross"): string {
+  const taxable = `(SUM(n) - SUM(n) * (${alias}.discount_percent/100.0))`;
+  const tax = `SUM(n * (1 - ${alias}.discount_percent/100.0) * (r/100.0))`;
+  const figure = amount === "net" ? taxable : amount === "tax" ? tax : `(${taxable} + ${tax})`;
+  return (
+    `COALESCE((SELECT ${figure} FROM (SELECT ${LINE_NET} AS n, li.tax_rate AS r FROM line_items li ` +
+    `WHERE li.${column} = ${alias}.id ORDER BY li.sort_order)), 0)`
+  );
 }
