@@ -3,7 +3,7 @@ import { useNavigate } from "react-router";
 import { CircleAlert, FileText, Plus, TrendingUp, type LucideIcon } from "lucide-react";
 import { formatMoney, useBusinessProfile } from "@/data";
 import { InvoiceStatusBadge } from "@/invoices";
-import { Button, ListRow, cn } from "@/ui";
+import { Button, ListRow, TextCell, cn } from "@/ui";
 import { useDashboardStats, useRecentInvoices } from "./hooks";
 import type { DashboardStats } from "./types";
 
@@ -71,7 +71,11 @@ export function DashboardPage() {
               <thead className="sticky top-0 z-10 bg-muted">
                 <tr className="text-left text-[10px] font-semibold uppercase tracking-wider text-muted-foreground">
                   {RECENT_COLUMNS.map((label) => (
-                    <th key={label} className={cn("px-4 py-2 font-semibold", label === "Amount" && "text-right")}>
+                    <th
+                      key={label}
+                      // The customer takes the width the other columns leave, and cuts a long name.
+                      className={cn("px-4 py-2 font-semibold", label === "Amount" && "text-right", label === "Customer" && "w-full")}
+                    >
                       {label}
                     </th>
                   ))}
@@ -85,13 +89,13 @@ export function DashboardPage() {
                     className="even:bg-muted/20"
                     onOpen={() => navigate(`/invoices/${invoice.id}`)}
                   >
-                    <td className="px-4 py-2 font-mono font-semibold">{invoice.number}</td>
-                    <td className="px-4 py-2 font-medium">{invoice.display_name}</td>
-                    <td className="px-4 py-2 text-muted-foreground">{invoice.due_date}</td>
-                    <td className="px-4 py-2">
+                    <TextCell text={invoice.number} className="max-w-48 px-4 font-mono font-semibold" />
+                    <TextCell text={invoice.display_name} className="px-4 font-medium" />
+                    <td className="whitespace-nowrap px-4 py-2 text-muted-foreground">{invoice.due_date}</td>
+                    <td className="whitespace-nowrap px-4 py-2">
                       <InvoiceStatusBadge status={invoice.status} />
                     </td>
-                    <td data-col="amount" className="px-4 py-2 text-right tabular-nums">
+                    <td data-col="amount" className="whitespace-nowrap px-4 py-2 text-right tabular-nums">
                       {formatMoney(invoice.total_amount, invoice.currency)}
                     </td>
                   </ListRow>
