@@ -3,17 +3,21 @@
 // only when an amount is shown.
 import type { LineParentColumn } from "./line-items-sql";
 
-/** A line as the editors and the totals rule see it; it lives only in page state. */
-export interface EditorLine {
-  _key: string;
+/** What every form of a line carries: the stored row, the editor's line, the write. */
+export interface LineFields {
   product_id: string | null;
   item_description: string;
   quantity: number;
   unit_price: number;
   unit: string;
   tax_rate: number;
-  is_tax_inclusive: boolean;
   discount_percent: number;
+}
+
+/** A line as the editors and the totals rule see it; it lives only in page state. */
+export interface EditorLine extends LineFields {
+  _key: string;
+  is_tax_inclusive: boolean;
 }
 
 export interface DocumentTotals {

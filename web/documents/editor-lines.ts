@@ -1,37 +1,23 @@
 // Lines of invoices and quotes: the stored row, the editor's in-memory line and the
 // shape a repository writes, with the conversions between them.
 import { newUuid } from "@/data";
-import type { EditorLine } from "./document-totals";
+import type { EditorLine, LineFields } from "./document-totals";
 import type { ProductOption } from "./picker-options";
 
 /** A `line_items` row as the SQL plugin returns it (flags as stored, 0 or 1). */
-export interface LineItem {
+export interface LineItem extends LineFields {
   id: string;
   invoice_id: string | null;
   quote_id: string | null;
   purchase_order_id: string | null;
-  product_id: string | null;
-  item_description: string;
-  quantity: number;
-  unit_price: number;
-  unit: string;
-  tax_rate: number;
   is_tax_inclusive: number;
-  discount_percent: number;
   sort_order: number;
   created_at: string;
 }
 
 /** One line as handed to a repository write; the flag goes to the database as 1 or 0. */
-export interface LineItemInput {
-  product_id: string | null;
-  item_description: string;
-  quantity: number;
-  unit_price: number;
-  unit: string;
-  tax_rate: number;
+export interface LineItemInput extends LineFields {
   is_tax_inclusive: 1 | 0;
-  discount_percent: number;
 }
 
 export function newEditorLine(): EditorLine {
