@@ -8,7 +8,7 @@ import { getDashboardStats, getRecentInvoices, localMonthStart } from "@/dashboa
 import { RUN_ONCE, compareOnLargeBook, type Operation } from "../lib/plugin-vs-raw";
 
 const OPERATIONS: Operation[] = [
-  ["four figures (4 statements)", getDashboardStats],
+  ["four figures (Outstanding in 8 slices side by side)", getDashboardStats],
   ["recent invoices (8 newest)", getRecentInvoices],
 ];
 

@@ -1,6 +1,6 @@
 // The dashboard's reads: four figures and the newest invoices, all computed by SQL at
 // every read so that they agree with the invoice list and the documents.
-import { selectRows, toIsoDate, type SqlValue } from "@/data";
+import { selectRows, sumInSlices, toIsoDate, type SqlValue } from "@/data";
 import { lineAmountSql } from "@/documents";
 import type { DashboardStats, RecentInvoiceRow } from "./types";
 
@@ -24,20 +24,25 @@ async function figure(sql: string, params: SqlValue[] = []): Promise<number> {
 
 export async function getDashboardStats(): Promise<DashboardStats> {
   const now = new Date();
-  const outstanding = await figure(
-    `SELECT SUM(${INVOICE_TOTAL} - ${AMOUNT_PAID}) as val FROM invoices i WHERE i.status NOT IN ('paid','void')`,
-  );
-  // Due dates and today's UTC date compare as text: due yesterday counts, due today not yet.
-  const overdueCount = await figure(
-    "SELECT COUNT(*) as val FROM invoices WHERE status NOT IN ('paid','void','draft') AND due_date < ?",
-    [toIsoDate(now)],
-  );
-  // paid_at is a full ISO-8601 UTC timestamp, so it orders as text against the instant.
-  const monthRevenue = await figure(
-    `SELECT SUM(${INVOICE_TOTAL}) as val FROM invoices i WHERE i.status = 'paid' AND i.paid_at >= ?`,
-    [localMonthStart(now)],
-  );
-  const pendingQuotes = await figure("SELECT COUNT(*) as val FROM quotes WHERE status IN ('sent','draft')");
+  // The four reads are sent at once and run side by side on the pool's connections.
+  // Outstanding reads the lines of every unpaid invoice, so it is cut into slices too.
+  const [outstanding, overdueCount, monthRevenue, pendingQuotes] = await Promise.all([
+    sumInSlices({
+      table: "invoices i",
+      alias: "i",
+      expression: `${INVOICE_TOTAL} - ${AMOUNT_PAID}`,
+      where: "i.status NOT IN ('paid','void')",
+    }),
+    // Due dates and today's UTC date compare as text: due yesterday counts, due today not yet.
+    figure("SELECT COUNT(*) as val FROM invoices WHERE status NOT IN ('paid','void','draft') AND due_date < ?", [
+      toIsoDate(now),
+    ]),
+    // paid_at is a full ISO-8601 UTC timestamp, so it orders as text against the instant.
+    figure(`SELECT SUM(${INVOICE_TOTAL}) as val FROM invoices i WHERE i.status = 'paid' AND i.paid_at >= ?`, [
+      localMonthStart(now),
+    ]),
+    figure("SELECT COUNT(*) as val FROM quotes WHERE status IN ('sent','draft')"),
+  ]);
   return { outstanding, overdueCount, monthRevenue, pendingQuotes };
 }
 

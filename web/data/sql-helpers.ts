@@ -89,19 +89,66 @@ export interface PageQuery {
 }
 
 /**
- * Reads one page (LIMIT/OFFSET) and then, as a separate call, the count of all rows
+ * Reads one page (LIMIT/OFFSET) and, as a separate call, the count of all rows
  * matching the same conditions with the same values.
  */
 export async function selectPage<T>(query: PageQuery): Promise<PagedResult<T>> {
   const where = whereClause(query.conditions);
   const offset = (query.page - 1) * query.pageSize;
-  const data = await selectRows<T>(
-    `SELECT ${query.columns} FROM ${query.from}${where.sql} ORDER BY ${query.orderBy} LIMIT ? OFFSET ?`,
-    [...where.params, query.pageSize, offset],
-  );
-  const count = await selectRows<{ total: number }>(
-    `SELECT COUNT(*) AS total FROM ${query.countFrom ?? query.from}${where.sql}`,
-    where.params,
-  );
+  // Sent together: the pool runs them on two connections side by side.
+  const [data, count] = await Promise.all([
+    selectRows<T>(
+      `SELECT ${query.columns} FROM ${query.from}${where.sql} ORDER BY ${query.orderBy} LIMIT ? OFFSET ?`,
+      [...where.params, query.pageSize, offset],
+    ),
+    selectRows<{ total: number }>(
+      `SELECT COUNT(*) AS total FROM ${query.countFrom ?? query.from}${where.sql}`,
+      where.params,
+    ),
+  ]);
   return { data, total: count[0]?.total ?? 0 };
+}
+
+/** A sum over the rows of one table, for `sumInSlices`. */
+export interface SlicedSum {
+  /** The table and its alias, e.g. "invoices i". */
+  table: string;
+  alias: string;
+  /** The summed expression; it may read other tables through correlated subqueries. */
+  expression: string;
+  /** Conditions on the table's rows, without the keyword. */
+  where: string;
+  params?: SqlValue[];
+}
+
+/** How many slices a sliced sum is cut into: fixed, so a figure never depends on the machine. */
+export const SUM_SLICES = 8;
+
+/**
+ * SUM(expression) over the table's matching rows, computed as `SUM_SLICES` sums over
+ * consecutive ranges of its rowids, sent at once so that the connection pool runs them
+ * side by side, and added in rowid order. For figures that read every row of a large
+ * table (the dashboard's Outstanding reads the lines of every unpaid invoice). The
+ * slices are separate reads: a write landing between them may be seen by some only,
+ * as with any two reads; the write's invalidation brings the figure up to date.
+ * An empty table, or no matching row, sums to 0.
+ */
+export async function sumInSlices(sum: SlicedSum): Promise<number> {
+  const bounds = await selectRows<{ low: number | null; high: number | null }>(
+    `SELECT MIN(rowid) AS low, MAX(rowid) AS high FROM ${sum.table}`,
+  );
+  const low = bounds[0]?.low;
+  const high = bounds[0]?.high;
+  if (low === null || low === undefined || high === null || high === undefined) return 0;
+  const width = Math.ceil((high - low + 1) / SUM_SLICES);
+  const slices = Array.from({ length: SUM_SLICES }, (_, k) => {
+    const from = low + k * width;
+    return selectRows<{ val: number | null }>(
+      `SELECT SUM(${sum.expression}) AS val FROM ${sum.table} ` +
+        `WHERE ${sum.alias}.rowid >= ? AND ${sum.alias}.rowid < ? AND (${sum.where})`,
+      [from, from + width, ...(sum.params ?? [])],
+    );
+  });
+  const partials = await Promise.all(slices);
+  return partials.reduce((total, rows) => total + (rows[0]?.val ?? 0), 0);
 }

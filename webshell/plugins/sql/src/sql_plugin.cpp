@@ -306,6 +306,19 @@ class SqlPlugin final : public Plugin {
 
 }  // namespace
 
+namespace {
+
+// The library keeps memory statistics behind one process-wide mutex taken on every
+// allocation; the pool's connections reading side by side would queue on it. Nothing
+// here reads those statistics. Must run before the library's first use; if something
+// else in the process used it first, the call is refused and the defaults stay.
+void configure_sqlite_once() {
+  static std::once_flag once;
+  std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
+}  // namespace
+
 PluginPtr make_sql_plugin(MigrationList migrations) {
   return make_sql_plugin(std::move(migrations), std::filesystem::path(), PoolOptions{});
 }
@@ -315,6 +328,7 @@ PluginPtr make_sql_plugin(MigrationList migrations, std::filesystem::path data_d
 }
 
 PluginPtr make_sql_plugin(MigrationList migrations, std::filesystem::path data_dir, PoolOptions options) {
+  configure_sqlite_once();
   return std::make_unique<SqlPlugin>(std::move(migrations), std::move(data_dir), options);
 }
 
