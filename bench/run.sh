@@ -7,13 +7,15 @@ BUILD_DIR=${BUILD_DIR:-build}
 echo "== SQL queries on a large book (plugin vs raw SQLite)"
 "$BUILD_DIR/bench/sql_query_bench"
 
-echo "== invoice list and detail reads on a large book (plugin vs raw SQLite)"
-(cd web && BUILD_DIR="$BUILD_DIR" VANTREL_SQL_HOST="$PWD/../$BUILD_DIR/tests/host/sql_host" \
-  npx vitest bench --run --dir ../bench/invoices)
-
-echo "== dashboard figures and recent invoices on a large book (plugin vs raw SQLite)"
-(cd web && BUILD_DIR="$BUILD_DIR" VANTREL_SQL_HOST="$PWD/../$BUILD_DIR/tests/host/sql_host" \
-  npx vitest bench --run --dir ../bench/dashboard)
+# A front-end read bench: the page's own repositories through the real SQL plugin.
+read_bench() {
+  echo "== $2 on a large book (plugin vs raw SQLite)"
+  (cd web && BUILD_DIR="$BUILD_DIR" VANTREL_SQL_HOST="$PWD/../$BUILD_DIR/tests/host/sql_host" \
+    npx vitest bench --run --dir "../bench/$1")
+}
+read_bench invoices "invoice list and detail reads, customer list, CSV export"
+read_bench lists "quote and product lists"
+read_bench dashboard "dashboard figures and recent invoices"
 
 echo "== start-up (vantrel beside a bare WebKitGTK window)"
 BUILD_DIR="$BUILD_DIR" bash bench/startup/run.sh

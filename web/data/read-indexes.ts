@@ -21,6 +21,21 @@ export const READ_INDEXES: readonly { name: string; sql: string; serves: string 
     serves: "the quote list's pages in date order, its count and its search",
   },
   {
+    name: "read_quotes_by_status_issue_date",
+    sql: "CREATE INDEX IF NOT EXISTS read_quotes_by_status_issue_date ON quotes(status, issue_date)",
+    serves: "the quote list's status tabs in date order",
+  },
+  {
+    name: "read_products_by_name",
+    sql: "CREATE INDEX IF NOT EXISTS read_products_by_name ON products(is_archived, name COLLATE NOCASE)",
+    serves: "the product list's pages in name order and its count",
+  },
+  {
+    name: "read_products_by_type_name",
+    sql: "CREATE INDEX IF NOT EXISTS read_products_by_type_name ON products(is_archived, type, name COLLATE NOCASE)",
+    serves: "the product list's type tabs in name order",
+  },
+  {
     name: "read_invoices_by_status_due_date",
     sql: "CREATE INDEX IF NOT EXISTS read_invoices_by_status_due_date ON invoices(status, due_date)",
     serves: "the dashboard's count of overdue invoices",

@@ -73,14 +73,17 @@ export async function listInvoices({
   // The page's ids are chosen first, so the line and payment sums run for that page
   // only, not for every matching invoice before the sort.
   // The list shows what the invoice asks for, by the totals rule: what the detail shows.
-  const rows = await selectRows<Omit<InvoiceListRow, "total" | "outstanding"> & DocumentFiguresKey>(
-    `SELECT i.id, i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, i.status, i.currency, ` +
-      `i.discount_percent, ${AMOUNT_PAID} ` +
-      `FROM (SELECT i.id, i.issue_date FROM invoices i ${where} ORDER BY i.issue_date DESC LIMIT ? OFFSET ?) page ` +
-      `JOIN invoices i ON i.id = page.id LEFT JOIN contacts c ON c.id = i.contact_id ORDER BY page.issue_date DESC`,
-    [...params, pageSize, offset],
-  );
-  const count = await selectRows<{ total: number }>(`SELECT COUNT(*) as total FROM invoices i ${where}`, params);
+  // The page and the count are sent together: the pool runs them side by side.
+  const [rows, count] = await Promise.all([
+    selectRows<Omit<InvoiceListRow, "total" | "outstanding"> & DocumentFiguresKey>(
+      `SELECT i.id, i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, i.status, i.currency, ` +
+        `i.discount_percent, ${AMOUNT_PAID} ` +
+        `FROM (SELECT i.id, i.issue_date FROM invoices i ${where} ORDER BY i.issue_date DESC LIMIT ? OFFSET ?) page ` +
+        `JOIN invoices i ON i.id = page.id LEFT JOIN contacts c ON c.id = i.contact_id ORDER BY page.issue_date DESC`,
+      [...params, pageSize, offset],
+    ),
+    selectRows<{ total: number }>(`SELECT COUNT(*) as total FROM invoices i ${where}`, params),
+  ]);
   const data = await withDocumentTotals("invoice_id", rows, (totals, row) => ({
     total: totals.total,
     outstanding: outstandingOf(row.status, totals.total, row.amount_paid),

@@ -54,6 +54,7 @@ export async function listQuotes({
     columns: `q.id, q.number, COALESCE(c.display_name, '—') as display_name, q.issue_date, q.expiry_date,
        q.status, q.currency, q.discount_percent`,
     from: "quotes q LEFT JOIN contacts c ON c.id = q.contact_id",
+    countFrom: "quotes q",
     conditions: [
       status !== "all" && { sql: "q.status = ?", params: [status] },
       !!search && {
