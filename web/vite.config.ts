@@ -1,15 +1,62 @@
 /// <reference types="vitest/config" />
 import { fileURLToPath } from "node:url";
-import { defineConfig } from "vite";
+import { defineConfig, type Plugin } from "vite";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
+
+// reactPdfStaticFlow: a change to the PDF renderer's page splitting (@react-pdf/layout 5.2).
+// Each time the renderer splits a page that holds a render prop (the footer's "Page N of
+// M"), it first lays the whole rest of the document out again with that prop rendered:
+// for a 50-line invoice about a third of the render. A render prop inside a fixed,
+// absolutely placed child of the page (the footer) cannot move what flows, so the split
+// uses the page as it is. Every finished page is still laid out with the prop rendered,
+// so the file is the same. The change is made on the library's text as Vite loads it
+// (the installed package is never touched; the tests load the library through it too);
+// a library whose text no longer matches stops the build, so an upgrade cannot drop it
+// unnoticed. VANTREL_PDF_UNPATCHED=1 builds without it (bench/documents/pdf-profile.mjs
+// measures both).
+const MODULE = /[\\/]@react-pdf[\\/]layout[\\/]lib[\\/]index\.js$/;
+
+const SPLIT_PAGE = "const splitPage$1 = (page, pageNumber, fontStore, yoga) => {";
+const RESOLVE_AT_SPLIT = "    const dynamicPage = resolveDynamicPage({ pageNumber }, page, fontStore, yoga);";
+
+const FLOW_HAS_DYNAMIC_NODES = `// Render props that can move the flow: any but those inside a fixed, absolutely placed child of the page.
+const isFixedAbsolute = (node) => isFixed(node) && node.style?.position === 'absolute';
+const flowHasDynamicNodes = (page) => isDynamic$1(page) ||
+    (page.children || []).some((child) => !isFixedAbsolute(child) && shouldResolveDynamicNodes(child));
+`;
+
+function patchReactPdfLayout(code: string): string {
+  for (const expected of [SPLIT_PAGE, RESOLVE_AT_SPLIT]) {
+    if (code.split(expected).length !== 2) {
+      throw new Error(`react-pdf-static-flow: @react-pdf/layout no longer holds ${JSON.stringify(expected)}; update reactPdfStaticFlow in vite.config.ts`);
+    }
+  }
+  return code
+    .replace(SPLIT_PAGE, `${FLOW_HAS_DYNAMIC_NODES}${SPLIT_PAGE}`)
+    .replace(
+      RESOLVE_AT_SPLIT,
+      "    const dynamicPage = flowHasDynamicNodes(page) ? resolveDynamicPage({ pageNumber }, page, fontStore, yoga) : page;",
+    );
+}
+
+function reactPdfStaticFlow(): Plugin {
+  return {
+    name: "react-pdf-static-flow",
+    enforce: "pre",
+    transform(code, id) {
+      if (process.env.VANTREL_PDF_UNPATCHED === "1" || !MODULE.test(id.split("?")[0])) return null;
+      return { code: patchReactPdfLayout(code), map: null };
+    },
+  };
+}
 
 // The build output is embedded into the executable (see src/CMakeLists.txt, which
 // embeds every file of dist): one page, the start-up script and one stylesheet with
 // 8-character content hashes, and the PDF renderer as a chunk of its own that the
 // page loads on the first PDF it makes (it would almost treble the start-up script).
 export default defineConfig({
-  plugins: [react(), tailwindcss()],
+  plugins: [react(), tailwindcss(), reactPdfStaticFlow()],
   base: "/",
   resolve: { alias: { "@": fileURLToPath(new URL(".", import.meta.url)) } },
   build: {
@@ -26,6 +73,8 @@ export default defineConfig({
     // The bridge on the real SQL plugin (tests/host/sql_host); see test/README.md.
     setupFiles: ["./test/setup.ts"],
     globalSetup: ["./test/global-setup.ts"],
+    // Through Vite, so that the tests render with reactPdfStaticFlow's change.
+    server: { deps: { inline: [/@react-pdf[\\/](renderer|layout)[\\/]/] } },
     testTimeout: 20000,
     hookTimeout: 20000,
   },
