@@ -17,27 +17,43 @@ import tailwindcss from "@tailwindcss/vite";
 // measures both).
 const MODULE = /[\\/]@react-pdf[\\/]layout[\\/]lib[\\/]index\.js$/;
 
-const SPLIT_PAGE = "const splitPage$1 = (page, pageNumber, fontStore, yoga) => {";
-const RESOLVE_AT_SPLIT = "    const dynamicPage = resolveDynamicPage({ pageNumber }, page, fontStore, yoga);";
-
-const FLOW_HAS_DYNAMIC_NODES = `// Render props that can move the flow: any but those inside a fixed, absolutely placed child of the page.
+// [what the library holds, what it becomes]
+const CHANGES: [string, string][] = [
+  [
+    "const splitPage$1 = (page, pageNumber, fontStore, yoga) => {",
+    `// Render props that can move the flow: any but those inside a fixed, absolutely placed child of the page.
 const isFixedAbsolute = (node) => isFixed(node) && node.style?.position === 'absolute';
 const flowHasDynamicNodes = (page) => isDynamic$1(page) ||
     (page.children || []).some((child) => !isFixedAbsolute(child) && shouldResolveDynamicNodes(child));
-`;
+// Such a child is placed against the page alone: it is laid out again on its own, the rest keeps its layout.
+const resolveFixedDynamicNodes = (props, page, fontStore, yoga) => {
+    const children = page.children.map((child) => {
+        if (!shouldResolveDynamicNodes(child))
+            return child;
+        const alone = Object.assign({}, page, { children: [resolveDynamicNodes(props, child)] });
+        return relayoutPage(alone, fontStore, yoga).children[0];
+    });
+    return Object.assign({}, page, { children });
+};
+const splitPage$1 = (page, pageNumber, fontStore, yoga) => {`,
+  ],
+  [
+    "    const dynamicPage = resolveDynamicPage({ pageNumber }, page, fontStore, yoga);",
+    "    const dynamicPage = flowHasDynamicNodes(page) ? resolveDynamicPage({ pageNumber }, page, fontStore, yoga) : page;",
+  ],
+  [
+    "        subPageTotalPages: page.subPageTotalPages,\n    };\n    return resolveDynamicPage(props, page, fontStore, yoga);",
+    "        subPageTotalPages: page.subPageTotalPages,\n    };\n    if (!flowHasDynamicNodes(page))\n        return resolveFixedDynamicNodes(props, page, fontStore, yoga);\n    return resolveDynamicPage(props, page, fontStore, yoga);",
+  ],
+];
 
 function patchReactPdfLayout(code: string): string {
-  for (const expected of [SPLIT_PAGE, RESOLVE_AT_SPLIT]) {
-    if (code.split(expected).length !== 2) {
-      throw new Error(`react-pdf-static-flow: @react-pdf/layout no longer holds ${JSON.stringify(expected)}; update reactPdfStaticFlow in vite.config.ts`);
+  return CHANGES.reduce((text, [from, to]) => {
+    if (text.split(from).length !== 2) {
+      throw new Error(`reactPdfStaticFlow: @react-pdf/layout no longer holds ${JSON.stringify(from)}; update it in vite.config.ts`);
     }
-  }
-  return code
-    .replace(SPLIT_PAGE, `${FLOW_HAS_DYNAMIC_NODES}${SPLIT_PAGE}`)
-    .replace(
-      RESOLVE_AT_SPLIT,
-      "    const dynamicPage = flowHasDynamicNodes(page) ? resolveDynamicPage({ pageNumber }, page, fontStore, yoga) : page;",
-    );
+    return text.replace(from, () => to);
+  }, code);
 }
 
 function reactPdfStaticFlow(): Plugin {
