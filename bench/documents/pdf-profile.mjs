@@ -9,7 +9,7 @@
 //   --lines=N renders only the N-line invoice;
 //   --save=DIR writes a set of documents (page breaks, both sizes, wrapping text) to DIR
 //   instead, for pdf-compare.mjs to hold against another build's;
-//   --bundle=DIR only writes the bundle (DIR/pdf-profile-entry.js).
+//   --bundle=DIR only writes the bundle (DIR/pdf-profile-entry.js; with --window DIR/pdf-profile.js).
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
@@ -52,6 +52,12 @@ if (inWindow) {
     },
   });
   const script = readFileSync(path.join(out, "pdf-profile.js"), "utf8");
+  if (bundleOnly) {
+    mkdirSync(bundleOnly, { recursive: true });
+    writeFileSync(path.join(bundleOnly, "pdf-profile.js"), script);
+    rmSync(out, { recursive: true, force: true });
+    process.exit(0);
+  }
   const { withApp } = await import("../../tests/e2e/lib/index.mjs");
   await withApp(null, { timeout: 600000 }, async (app) => {
     await app.goto("/");
