@@ -27,7 +27,7 @@ const flowHasDynamicNodes = (page) => isDynamic$1(page) ||
     (page.children || []).some((child) => !isFixedAbsolute(child) && shouldResolveDynamicNodes(child));
 // Such a child is placed against the page alone: it is laid out again on its own, the rest keeps its layout.
 const resolveFixedDynamicNodes = (props, page, fontStore, yoga) => {
-    const children = page.children.map((child) => {
+    const children = (page.children || []).map((child) => {
         if (!shouldResolveDynamicNodes(child))
             return child;
         const alone = Object.assign({}, page, { children: [resolveDynamicNodes(props, child)] });
@@ -43,7 +43,7 @@ const splitPage$1 = (page, pageNumber, fontStore, yoga) => {`,
   ],
   [
     "        subPageTotalPages: page.subPageTotalPages,\n    };\n    return resolveDynamicPage(props, page, fontStore, yoga);",
-    "        subPageTotalPages: page.subPageTotalPages,\n    };\n    if (!flowHasDynamicNodes(page))\n        return resolveFixedDynamicNodes(props, page, fontStore, yoga);\n    return resolveDynamicPage(props, page, fontStore, yoga);",
+    "        subPageTotalPages: page.subPageTotalPages,\n    };\n    if (shouldResolveDynamicNodes(page) && !flowHasDynamicNodes(page))\n        return resolveFixedDynamicNodes(props, page, fontStore, yoga);\n    return resolveDynamicPage(props, page, fontStore, yoga);",
   ],
 ];
 
