@@ -9,8 +9,8 @@ import tailwindcss from "@tailwindcss/vite";
 // M"), it first lays the whole rest of the document out again with that prop rendered:
 // for a 50-line invoice about a third of the render. A render prop inside a fixed,
 // absolutely placed child of the page (the footer) cannot move what flows, so the split
-// uses the page as it is. Every finished page is still laid out with the prop rendered,
-// so the file is the same. The change is made on the library's text as Vite loads it
+// uses the page as it is, and once the pages are known only that child is laid out
+// again with the page's number, not the whole page: the file is the same. The change is made on the library's text as Vite loads it
 // (the installed package is never touched; the tests load the library through it too);
 // a library whose text no longer matches stops the build, so an upgrade cannot drop it
 // unnoticed. VANTREL_PDF_UNPATCHED=1 builds without it (bench/documents/pdf-profile.mjs
