@@ -1,7 +1,9 @@
 // PDF saving on the real window: a 1-line and a 50-line invoice rendered to bytes in
 // the page and written through the bridge (Download PDF, the save dialog answered with
-// xdotool; the page's own User Timing entries give the render and write times, so the
-// dialog is not counted), and the write of 5 MB of bytes through the bridge.
+// xdotool; the page's own User Timing entries give the times), and the write of 5 MB of
+// bytes through the bridge. The render runs while the dialog is open, so beside the
+// render and the write it prints the wait: from the dialog's answer to the file written,
+// what the user waits for.
 // Usage: xvfb-run -a node bench/documents/pdf-bench.mjs [RUNS]    (VANTREL_BIN as for the tests)
 import fs from "node:fs";
 import path from "node:path";
@@ -34,8 +36,9 @@ async function seedInvoice(app, id, number, lineCount) {
 }
 
 const entries = (app, name) => app.executeScript("return performance.getEntriesByName(arguments[0]).map((e) => e.duration)", name);
+const ends = (app, name) => app.executeScript("return performance.getEntriesByName(arguments[0]).map((e) => e.startTime + e.duration)", name);
 
-/** Saves the invoice `runs` times through the dialog; returns render and write times. */
+/** Saves the invoice `runs` times through the dialog; returns render, write and wait times. */
 async function saveRepeatedly(app, id, number, runs) {
   await app.goto(`/invoices/${id}/preview`);
   await app.waitForText(`Invoice ${number} · A4`, { exact: true });
@@ -47,7 +50,10 @@ async function saveRepeatedly(app, id, number, runs) {
     await app.acceptSaveDialog();
     await waitFor("the write", async () => (await entries(app, "pdf-write")).length > before, 30000);
   }
-  return { render: await entries(app, "pdf-render"), write: await entries(app, "pdf-write"), bytes: fs.statSync(file).size };
+  const answered = await ends(app, "pdf-dialog");
+  const written = await ends(app, "pdf-write");
+  const wait = written.map((end, run) => end - answered[run]);
+  return { render: await entries(app, "pdf-render"), write: await entries(app, "pdf-write"), wait, bytes: fs.statSync(file).size };
 }
 
 await withApp(null, { timeout: 600000 }, async (app) => {
@@ -60,13 +66,13 @@ await withApp(null, { timeout: 600000 }, async (app) => {
   console.log(`== PDF saving in the page (median of ${RUNS} runs; the renderer loaded before the first)`);
   // A warm-up save loads the renderer's chunk; its time is printed on its own.
   const first = await saveRepeatedly(app, "inv-1", "INV-0001", 1);
-  console.log(`first render, loading the renderer: ${ms(first.render[0])}`);
+  console.log(`first render, loading the renderer: ${ms(first.render[0])}   wait after the dialog ${ms(first.wait[0])}`);
   for (const [id, number, label] of [["inv-1", "INV-0001", "1-line invoice"], ["inv-50", "INV-0050", "50-line invoice"]]) {
     // Fresh page per invoice: drop the warm-up's entries but keep the loaded chunk cached.
-    const { render, write, bytes } = await saveRepeatedly(app, id, number, RUNS + 1);
+    const { render, write, wait, bytes } = await saveRepeatedly(app, id, number, RUNS + 1);
     const r = median(render.slice(1));
     const w = median(write.slice(1));
-    console.log(`${label.padEnd(16)} render ${ms(r)}   write ${ms(w)}   together ${ms(r + w)}   (${bytes} bytes)`);
+    console.log(`${label.padEnd(16)} render ${ms(r)}   write ${ms(w)}   together ${ms(r + w)}   wait after the dialog ${ms(median(wait.slice(1)))}   (${bytes} bytes)`);
   }
 
   const target = path.join(app.env.home, "five-megabytes.bin");

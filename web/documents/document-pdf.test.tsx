@@ -49,12 +49,18 @@ describe("saveDocumentPdf", () => {
     expect(toast.error).not.toHaveBeenCalled();
   });
 
-  it("a cancelled dialog renders nothing, writes nothing and says nothing", async () => {
+  // The render runs while the dialog is open; a cancelled dialog drops its outcome.
+  it.each([
+    ["renders", request],
+    // No business profile: the document cannot be built.
+    ["fails to render", { ...request, props: { ...request.props, business: null as never } }],
+  ])("a cancelled dialog writes nothing and says nothing when the document %s", async (_name, given) => {
     answers["plugin:dialog|save"] = async () => null;
-    await saveDocumentPdf("INV/7", request);
+    await saveDocumentPdf("INV/7", given);
     expect(calls.map((call) => call.command)).toEqual(["plugin:dialog|save"]);
     expect(toast.success).not.toHaveBeenCalled();
     expect(toast.error).not.toHaveBeenCalled();
+    expect(console.error).not.toHaveBeenCalled();
   });
 
   it.each([

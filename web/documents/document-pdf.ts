@@ -24,15 +24,22 @@ async function timed<T>(name: string, step: () => Promise<T>): Promise<T> {
 export const PDF_FAILED = "Failed to generate PDF";
 
 /**
- * Asks where to save, renders, writes, and tells the user. A cancelled dialog writes
- * nothing and says nothing; any failure is logged and shown as one error toast. The
- * toast names the document's own number, whatever name was chosen in the dialog.
+ * Asks where to save, renders, writes, and tells the user. The render needs no file
+ * name, so it runs while the dialog is open (the dialog is asked for first, and is
+ * native, so it opens and answers meanwhile): the file is written as soon as the dialog
+ * is answered. A cancelled dialog writes nothing and says nothing, whatever the render
+ * did; any other failure is logged and shown as one error toast. The toast names the
+ * document's own number, whatever name was chosen in the dialog.
  */
 export async function saveDocumentPdf(number: string, request: DocumentPdfRequest): Promise<void> {
+  const asking = timed("pdf-dialog", () => saveDialog({ defaultPath: documentFileName(number), filters: [{ name: "PDF", extensions: ["pdf"] }] }));
+  const rendering = timed("pdf-render", () => renderDocumentPdf(request));
+  // Held until the dialog is answered; a cancelled one leaves its outcome unread.
+  rendering.catch(() => {});
   try {
-    const path = await saveDialog({ defaultPath: documentFileName(number), filters: [{ name: "PDF", extensions: ["pdf"] }] });
+    const path = await asking;
     if (!path) return;
-    const bytes = await timed("pdf-render", () => renderDocumentPdf(request));
+    const bytes = await rendering;
     await timed("pdf-write", () => writeFile(path, bytes));
     toast.success(`PDF saved — ${number}.pdf`);
   } catch (error) {

@@ -1,0 +1,151 @@
+// The document render on its own, through the page's own code (document-pdf-render.tsx):
+// bundles pdf-profile-entry.tsx with the front end's Vite set-up and renders the 1-line
+// and the 50-line invoice of pdf-bench.mjs. By default in Node, two bundles side by side,
+// runs alternating: the renderer as the program ships it, and without the change that
+// vite.config.ts makes to its page splitting (reactPdfStaticFlow).
+// Usage: node [--cpu-prof --cpu-prof-dir=/tmp/prof] bench/documents/pdf-profile.mjs [RUNS] [options]
+//   --browser    the renderer's browser build (the one the page loads), bundled whole;
+//   --shipped    only the bundle as shipped (for a CPU profile of it alone);
+//   --lines=N    only the N-line invoice;
+//   --window     in the real window instead (xvfb-run -a; VANTREL_BIN as for the tests),
+//                the bundle injected as one script, so the dialog and the bridge are left
+//                out; as shipped only;
+//   --save=DIR   writes a set of documents (page breaks, both sizes, wrapping text) to
+//                DIR instead, for pdf-compare.mjs to hold against another build's
+//                (VANTREL_PDF_UNPATCHED=1 for the renderer without the change);
+//   --bundle=DIR only writes the bundle (DIR/pdf-profile-entry.js, with --window
+//                DIR/pdf-profile.js).
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import path from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const web = path.resolve(here, "../../web");
+const args = process.argv.slice(2);
+const option = (name) => args.find((a) => a.startsWith(`--${name}=`))?.slice(name.length + 3);
+const RUNS = Number(args.find((a) => /^\d+$/.test(a)) ?? 15);
+const inWindow = args.includes("--window");
+const browser = inWindow || args.includes("--browser");
+const lineCounts = option("lines") ? [Number(option("lines"))] : [1, 50];
+const save = option("save");
+const bundleOnly = option("bundle");
+const sideBySide = !inWindow && !save && !bundleOnly && !args.includes("--shipped");
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+};
+
+// Under web/node_modules, so that the Node build's packages resolve from the bundle.
+mkdirSync(path.join(web, "node_modules/.cache"), { recursive: true });
+const out = mkdtempSync(path.join(web, "node_modules/.cache/pdf-profile-"));
+const done = (code = 0) => {
+  rmSync(out, { recursive: true, force: true });
+  process.exit(code);
+};
+const { build } = await import(pathToFileURL(createRequire(path.join(web, "package.json")).resolve("vite")).href);
+
+/** Builds the entry into `out/name`; `plain` leaves the renderer's page splitting as it is. */
+async function bundle(name, { plain = false } = {}) {
+  if (plain) process.env.VANTREL_PDF_UNPATCHED = "1";
+  const outDir = path.join(out, name);
+  const common = { configFile: path.join(web, "vite.config.ts"), root: web, logLevel: "error" };
+  try {
+    if (inWindow) {
+      // One classic script for the page: the renderer's browser build, as the page's chunk has it.
+      await build({
+        ...common,
+        // A classic script has no import.meta; pdfkit only needs a base for a file it never reads here.
+        define: { "process.env.NODE_ENV": JSON.stringify("production"), "import.meta.url": JSON.stringify("vantrel://bench/") },
+        build: {
+          lib: { entry: path.join(here, "pdf-profile-entry.tsx"), formats: ["iife"], name: "pdfProfile", fileName: () => "pdf-profile.js" },
+          outDir,
+          minify: true,
+        },
+      });
+      return path.join(outDir, "pdf-profile.js");
+    }
+    await build({
+      ...common,
+      resolve: browser ? { conditions: ["browser", "import", "module", "default"], mainFields: ["browser", "module", "main"] } : {},
+      // The browser build is bundled whole; the Node build leaves the packages to Node but
+      // the one Vite changes.
+      ssr: browser ? { noExternal: true, target: "webworker", resolve: { conditions: ["browser"] } } : { target: "node", noExternal: [/^@react-pdf\/(renderer|layout)$/] },
+      build: { ssr: path.join(here, "pdf-profile-entry.tsx"), outDir, minify: false, sourcemap: false },
+    });
+    return path.join(outDir, "pdf-profile-entry.js");
+  } finally {
+    delete process.env.VANTREL_PDF_UNPATCHED;
+  }
+}
+
+const shipped = await bundle("shipped", { plain: process.env.VANTREL_PDF_UNPATCHED === "1" });
+
+if (bundleOnly) {
+  mkdirSync(bundleOnly, { recursive: true });
+  writeFileSync(path.join(bundleOnly, path.basename(shipped)), readFileSync(shipped));
+  done();
+}
+
+if (inWindow) {
+  const script = readFileSync(shipped, "utf8");
+  const { withApp } = await import("../../tests/e2e/lib/index.mjs");
+  await withApp(null, { timeout: 600000 }, async (app) => {
+    await app.goto("/");
+    await app.executeScript(`${script}\nwindow.pdfProfile = pdfProfile;`);
+    for (const lines of lineCounts) {
+      const times = await app.executeAsyncScript(
+        `const [lines, runs, done] = arguments;
+         (async () => {
+           const request = pdfProfile.benchRequest(lines);
+           const times = [];
+           for (let run = 0; run <= runs; run++) {
+             const start = performance.now();
+             await pdfProfile.renderPdfBytes(request);
+             times.push(performance.now() - start);
+           }
+           return times;
+         })().then(done, (error) => done({ error: String(error) }));`,
+        lines,
+        RUNS,
+      );
+      if (times.error) throw new Error(times.error);
+      console.log(`${String(lines).padStart(2)}-line invoice in the window: first ${times[0].toFixed(1)} ms, median of ${RUNS} ${median(times.slice(1)).toFixed(1)} ms`);
+    }
+  });
+  done();
+}
+
+const builds = [["as shipped", await import(pathToFileURL(shipped).href)]];
+
+if (save) {
+  // Every variant's PDF into the folder, for pdf-compare.mjs.
+  const { variantRequests, renderPdfBytes } = builds[0][1];
+  mkdirSync(save, { recursive: true });
+  const variants = Object.entries(variantRequests());
+  for (const [name, request] of variants) writeFileSync(path.join(save, `${name}.pdf`), await renderPdfBytes(request));
+  console.log(`${variants.length} PDFs in ${save}`);
+  done();
+}
+
+if (sideBySide) builds.push(["without the change", await import(pathToFileURL(await bundle("plain", { plain: true })).href)]);
+
+console.log(`== the document render in Node (${browser ? "browser" : "Node"} build; median of ${RUNS} runs after one, builds alternating)`);
+for (const lines of lineCounts) {
+  const times = builds.map(() => []);
+  const bytes = [];
+  for (let run = 0; run <= RUNS; run++) {
+    for (const [index, [, { benchRequest, renderPdfBytes }]] of builds.entries()) {
+      const request = benchRequest(lines);
+      const start = performance.now();
+      bytes[index] = await renderPdfBytes(request);
+      times[index].push(performance.now() - start);
+    }
+  }
+  const figures = builds.map(([label], index) => `${label} ${median(times[index].slice(1)).toFixed(1).padStart(6)} ms`);
+  const same = bytes.every((b) => b.length === bytes[0].length) ? "" : "  (sizes differ!)";
+  console.log(`${`${lines}-line invoice`.padEnd(16)} ${figures.join("   ")}   first render ${times[0][0].toFixed(0)} ms   ${bytes[0].length} bytes${same}`);
+}
+done();
