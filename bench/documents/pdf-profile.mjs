@@ -2,7 +2,7 @@
 // bundles pdf-profile-entry.tsx with the front end's Vite set-up and renders the 1-line
 // and the 50-line invoice of pdf-bench.mjs. By default in Node, two bundles side by side,
 // runs alternating: the renderer as the program ships it, and without the change that
-// vite.config.ts makes to its page splitting (reactPdfStaticFlow).
+// web/vite-plugins/react-pdf-static-flow.ts makes to its page splitting (reactPdfStaticFlow).
 // Usage: node [--cpu-prof --cpu-prof-dir=/tmp/prof] bench/documents/pdf-profile.mjs [RUNS] [options]
 //   --browser    the renderer's browser build (the one the page loads), bundled whole;
 //   --shipped    only the bundle as shipped (for a CPU profile of it alone);
