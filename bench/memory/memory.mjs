@@ -15,7 +15,8 @@
 //   mapping (see ownByMapping).
 //   --page-counters prints, beside each figure, what the page itself holds (see
 //   PAGE_COUNTERS): what grows in the page shows up there, what grows in the engine not.
-//   BUILD_DIR (default build), MEMORY_VISITS (default 200).
+//   BUILD_DIR (default build), MEMORY_VISITS (default 200), MEMORY_REST_MS (the rest after
+//   the visits before the last figure, default 30000).
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
@@ -33,6 +34,9 @@ const PER_PAGE = args.includes("--per-page");
 const COUNTERS = args.includes("--page-counters");
 const BREAKDOWN = args.includes("--breakdown");
 const REPORT_EVERY = 50;
+// After the visits the figure swings by tens of MB with the collector and the allocator
+// giving pages back; a last figure after a rest says what stays.
+const REST_MS = Number(process.env.MEMORY_REST_MS ?? 30000);
 const STAMP = "2026-01-01T00:00:00.000Z";
 const INVOICE_ID = "bench-memory-invoice";
 
@@ -415,6 +419,10 @@ async function measureVantrel({ largeBook }) {
     row.ownGrowth = end.ownKb - afterAll.ownKb;
     console.log(`  ${name}, after ${VISITS} more visits (${VISITS ? (visitsMs / VISITS).toFixed(0) : "—"} ms a page), settled: ` +
       `${fmt(end.kb)} MB (${describe(end)})${await counters(app)}${breakdown(end)}`);
+    await sleep(REST_MS);
+    const rested = await settled(app.pid);
+    row.ownRestGrowth = rested.ownKb - afterAll.ownKb;
+    console.log(`  ${name}, ${REST_MS / 1000} s later: ${fmt(rested.kb)} MB (${describe(rested)})${breakdown(rested)}`);
     return row;
   } finally {
     await app?.stop();
@@ -426,13 +434,14 @@ const signed = (kb) => (kb === undefined ? "—" : `${kb >= 0 ? "+" : ""}${fmt(k
 
 function printTable(rows, bare) {
   const head = ["program", "idle PSS MB", "after all pages MB", `after ${VISITS} visits MB`, "growth MB", "idle / bare",
-    "own idle MB", "own after all MB", "own growth MB"];
+    "own idle MB", "own after all MB", "own growth MB", "own growth after rest MB"];
   const lines = rows.map((r) => [r.name, fmt(r.idle), fmt(r.afterAll), fmt(r.afterVisits), signed(r.growth),
-    (r.idle / bare.idle).toFixed(2), fmt(r.ownIdle), fmt(r.ownAfterAll), signed(r.ownGrowth)]);
+    (r.idle / bare.idle).toFixed(2), fmt(r.ownIdle), fmt(r.ownAfterAll), signed(r.ownGrowth),
+    signed(r.ownRestGrowth)]);
   const widths = head.map((h, i) => Math.max(h.length, ...lines.map((l) => l[i].length)));
   const row = (cells) => cells.map((c, i) => (i === 0 ? c.padEnd(widths[i]) : c.padStart(widths[i]))).join("  ");
   console.log(`== memory: PSS summed over the program's process and its descendants, MB = 1,024 kB; ` +
-    `growth = after ${VISITS} more visits − after all pages; own = its anonymous and shared memory (Pss_Anon + Pss_Shmem)`);
+    `growth = after ${VISITS} more visits − after all pages; after rest = ${REST_MS / 1000} s later; own = its anonymous and shared memory (Pss_Anon + Pss_Shmem)`);
   console.log(row(head));
   for (const l of lines) console.log(row(l));
 }
