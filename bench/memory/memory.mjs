@@ -23,6 +23,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 
 import { createTestEnvironment, sleep, startApp } from "../../tests/e2e/lib/index.mjs";
+import { seedInvoice } from "../lib/seed-invoice.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const REPO = path.resolve(here, "..", "..");
@@ -37,7 +38,6 @@ const REPORT_EVERY = 50;
 // After the visits the figure swings by tens of MB with the collector and the allocator
 // giving pages back; a last figure after a rest says what stays.
 const REST_MS = Number(process.env.MEMORY_REST_MS ?? 30000);
-const STAMP = "2026-01-01T00:00:00.000Z";
 const INVOICE_ID = "bench-memory-invoice";
 
 function argValue(name) {
@@ -330,20 +330,6 @@ const PAGE_COUNTERS = `
 
 const counters = async (app) => (COUNTERS ? ` page ${JSON.stringify(await app.executeScript(PAGE_COUNTERS))}` : "");
 
-async function seedInvoice(app) {
-  await app.sql("INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES (?, ?, 'client', ?, ?)",
-    ["bench-memory-contact", "Memory Bench Trading", STAMP, STAMP]);
-  await app.sql(
-    "INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, created_at, updated_at) " +
-      "VALUES (?, 'MEM-0001', 'sent', '2026-01-05', '2026-02-05', 'bench-memory-contact', ?, ?)",
-    [INVOICE_ID, STAMP, STAMP]);
-  for (const [position, [description, quantity, price]] of [["Consulting", 10, 150], ["Licence", 1, 115], ["Support", 12, 40]].entries()) {
-    await app.sql(
-      "INSERT INTO line_items (id, invoice_id, item_description, quantity, unit_price, tax_rate, sort_order, created_at) " +
-        "VALUES (?, ?, ?, ?, ?, 15, ?, ?)",
-      [`${INVOICE_ID}-line-${position}`, INVOICE_ID, description, quantity, price, position, STAMP]);
-  }
-}
 
 // ---- the runs -----------------------------------------------------------------------
 
@@ -389,7 +375,8 @@ async function measureVantrel({ largeBook }) {
     console.log(`  ${name}, idle: ${fmt(idle.kb)} MB (${describe(idle)}); not counted: ${notCounted(app, idle).join(", ")}${breakdown(idle)}`);
 
     if (COUNTERS) await app.executeScript(COUNT_SETUP);
-    await seedInvoice(app);
+    await seedInvoice(app, { id: INVOICE_ID, number: "MEM-0001", status: "sent", customer: "Memory Bench Trading",
+      lines: [["Consulting", 10, 150], ["Licence", 1, 115], ["Support", 12, 40]] });
     const list = pages(INVOICE_ID);
     let started = Date.now();
     for (const route of list) {

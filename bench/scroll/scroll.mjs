@@ -22,6 +22,7 @@ import { fileURLToPath } from "node:url";
 
 import { createTestEnvironment, sleep, startApp } from "../../tests/e2e/lib/index.mjs";
 import { xdotool } from "../../tests/e2e/lib/native.mjs";
+import { seedInvoice } from "../lib/seed-invoice.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const REPO = path.resolve(here, "..", "..");
@@ -29,7 +30,6 @@ const BUILD = path.resolve(REPO, process.env.BUILD_DIR || "build");
 const args = process.argv.slice(2);
 const ROUNDS = Number(args[args.indexOf("--rounds") + 1] || 3);
 const POLICIES = ["always", "never"];
-const STAMP = "2026-01-01T00:00:00.000Z";
 const LONG_INVOICE = "bench-scroll-invoice";
 const LINES = 100;
 const WHEEL_CLICKS = 60;
@@ -95,22 +95,6 @@ function stats(frames) {
   };
 }
 
-async function seedLongInvoice(app) {
-  await app.sql("INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES (?, ?, 'client', ?, ?)",
-    ["bench-scroll-contact", "Scroll Bench Trading", STAMP, STAMP]);
-  await app.sql(
-    "INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, created_at, updated_at) " +
-      "VALUES (?, 'SCR-0001', 'draft', '2026-01-05', '2026-02-05', 'bench-scroll-contact', ?, ?)",
-    [LONG_INVOICE, STAMP, STAMP]);
-  const rows = [];
-  const values = [];
-  for (let i = 0; i < LINES; i++) {
-    rows.push("(?, ?, ?, ?, ?, 15, ?, ?)");
-    values.push(`${LONG_INVOICE}-line-${i}`, LONG_INVOICE, `Service line ${i + 1}`, 1 + (i % 7), 25 + i, i, STAMP);
-  }
-  await app.sql("INSERT INTO line_items (id, invoice_id, item_description, quantity, unit_price, tax_rate, sort_order, " +
-    `created_at) VALUES ${rows.join(", ")}`, values);
-}
 
 /** Opens the route as the sidebar's links do and waits until it has settled. */
 async function open(app, route, readyText) {
@@ -149,7 +133,10 @@ async function runPolicy(policy, environment) {
   const results = [];
   try {
     await app.waitForPaint();
-    if (!(await app.sql("SELECT id FROM invoices WHERE id = ?", [LONG_INVOICE])).length) await seedLongInvoice(app);
+    if (!(await app.sql("SELECT id FROM invoices WHERE id = ?", [LONG_INVOICE])).length) {
+      const lines = Array.from({ length: LINES }, (_, i) => [`Service line ${i + 1}`, 1 + (i % 7), 25 + i]);
+      await seedInvoice(app, { id: LONG_INVOICE, number: "SCR-0001", status: "draft", customer: "Scroll Bench Trading", lines });
+    }
     const pages = [
       { name: "invoice list, large book (25 rows)", route: "/invoices", ready: "INV-" },
       { name: `invoice edit form, ${LINES} lines`, route: `/invoices/${LONG_INVOICE}/edit`, ready: `Service line ${LINES}` },
