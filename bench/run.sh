@@ -30,5 +30,8 @@ else
   VANTREL_BIN="$PWD/$BUILD_DIR/vantrel" node bench/documents/pdf-bench.mjs
 fi
 
+echo "== scrolling (frame intervals with accelerated compositing on and off)"
+BUILD_DIR="$BUILD_DIR" bash bench/scroll/run.sh
+
 echo "== memory (vantrel's processes beside a bare WebKitGTK window)"
 BUILD_DIR="$BUILD_DIR" bash bench/memory/run.sh ${MEMORY_BENCH_ARGS:---large-book}

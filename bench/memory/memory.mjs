@@ -11,13 +11,19 @@
 //
 // Usage (under X):  node bench/memory/memory.mjs [--large-book] [--visits N] [--per-page]
 //   --per-page prints the figure after each page of the first round (where it grows).
-//   BUILD_DIR (default build), MEMORY_VISITS (default 200).
+//   --breakdown prints, beside each figure, the web process's own memory by kind of
+//   mapping (see ownByMapping).
+//   --page-counters prints, beside each figure, what the page itself holds (see
+//   PAGE_COUNTERS): what grows in the page shows up there, what grows in the engine not.
+//   BUILD_DIR (default build), MEMORY_VISITS (default 200), MEMORY_REST_MS (the rest after
+//   the visits before the last figure, default 30000).
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
 import { createTestEnvironment, sleep, startApp } from "../../tests/e2e/lib/index.mjs";
+import { seedInvoice } from "../lib/seed-invoice.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const REPO = path.resolve(here, "..", "..");
@@ -26,8 +32,12 @@ const args = process.argv.slice(2);
 const VISITS = Number(argValue("--visits") ?? process.env.MEMORY_VISITS ?? 200);
 const LARGE_BOOK = args.includes("--large-book");
 const PER_PAGE = args.includes("--per-page");
+const COUNTERS = args.includes("--page-counters");
+const BREAKDOWN = args.includes("--breakdown");
 const REPORT_EVERY = 50;
-const STAMP = "2026-01-01T00:00:00.000Z";
+// After the visits the figure swings by tens of MB with the collector and the allocator
+// giving pages back; a last figure after a rest says what stays.
+const REST_MS = Number(process.env.MEMORY_REST_MS ?? 30000);
 const INVOICE_ID = "bench-memory-invoice";
 
 function argValue(name) {
@@ -133,6 +143,44 @@ async function settled(rootPid, { maxMs = 15000 } = {}) {
   }
 }
 
+/**
+ * A process's own memory (PSS of what no file backs) by kind of mapping, in kB: "malloc"
+ * the C heap ([heap]), "shm" shared-memory files (/memfd:, /dev/shm: buffers handed to
+ * another process), "stack", and the anonymous mappings by size of the mapping: large
+ * reservations (≥ 64 MB: the JavaScript and WebKit allocators' heaps) apart from the
+ * rest (mmap'd allocations, thread stacks, small arenas).
+ */
+function ownByMapping(pid) {
+  const parts = {};
+  let kind = null;
+  for (const line of fs.readFileSync(`/proc/${pid}/smaps`, "utf8").split("\n")) {
+    const header = /^([0-9a-f]+)-([0-9a-f]+) \S+ \S+ \S+ \d+\s*(.*)$/.exec(line);
+    if (header) {
+      const name = header[3];
+      const size = (parseInt(header[2], 16) - parseInt(header[1], 16)) / 1024;
+      if (name === "[heap]") kind = "malloc";
+      else if (name.startsWith("/memfd:") || name.startsWith("/dev/shm/")) kind = `shm ${name.replace(/ \(deleted\)$/, "")}`;
+      else if (name.startsWith("[stack")) kind = "stack";
+      else if (name === "" || name.startsWith("[anon")) kind = size >= 64 * 1024 ? "anon (reservations ≥ 64 MB)" : "anon (smaller)";
+      else kind = null;  // file-backed or kernel ([vvar], [vdso])
+      continue;
+    }
+    const pss = /^Pss:\s+(\d+) kB/.exec(line);
+    if (pss && kind) parts[kind] = (parts[kind] ?? 0) + Number(pss[1]);
+  }
+  return parts;
+}
+
+function breakdown(sample) {
+  if (!BREAKDOWN) return "";
+  const web = sample.processes.filter((p) => p.comm === "WebKitWebProcess");
+  const parts = {};
+  for (const p of web) for (const [k, v] of Object.entries(ownByMapping(p.pid))) parts[k] = (parts[k] ?? 0) + v;
+  const text = Object.entries(parts).filter(([, kb]) => kb >= 512).sort((a, b) => b[1] - a[1])
+    .map(([k, kb]) => `${k} ${fmt(kb)}`).join(", ");
+  return `\n      web process own by mapping: ${text}`;
+}
+
 const mb = (kb) => kb / 1024;
 const fmt = (kb) => (kb === undefined || kb === null ? "—" : mb(kb).toFixed(1));
 
@@ -187,20 +235,101 @@ async function visit(app, route) {
   await app.waitForPaint();
 }
 
-async function seedInvoice(app) {
-  await app.sql("INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES (?, ?, 'client', ?, ?)",
-    ["bench-memory-contact", "Memory Bench Trading", STAMP, STAMP]);
-  await app.sql(
-    "INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, created_at, updated_at) " +
-      "VALUES (?, 'MEM-0001', 'sent', '2026-01-05', '2026-02-05', 'bench-memory-contact', ?, ?)",
-    [INVOICE_ID, STAMP, STAMP]);
-  for (const [position, [description, quantity, price]] of [["Consulting", 10, 150], ["Licence", 1, 115], ["Support", 12, 40]].entries()) {
-    await app.sql(
-      "INSERT INTO line_items (id, invoice_id, item_description, quantity, unit_price, tax_rate, sort_order, created_at) " +
-        "VALUES (?, ?, ?, ?, ?, 15, ?, ?)",
-      [`${INVOICE_ID}-line-${position}`, INVOICE_ID, description, quantity, price, position, STAMP]);
+// Counts in the page what a leak in the front end would pile up: elements, React's
+// fibers, the query cache's queries, mutations and observers, and, from the moment
+// COUNT_SETUP ran, the event listeners, timers and observers added and not removed.
+const COUNT_SETUP = `
+  if (window.__benchCounts) return;
+  const targets = [];  // WeakRefs of every target that got a listener
+  const live = { listeners: 0, intervals: new Set(), timeouts: new Set(), observers: 0, targets };
+  window.__benchCounts = live;
+  const add = EventTarget.prototype.addEventListener, remove = EventTarget.prototype.removeEventListener;
+  // target -> Map of "type|capture" -> Set of listeners. Only weakly held: a listener
+  // often holds its own target (React's hold their root), which must not be kept alive.
+  const seen = new WeakMap();
+  live.seen = seen;
+  const keyOf = (type, options) => type + "|" + !!(typeof options === "boolean" ? options : options?.capture);
+  EventTarget.prototype.addEventListener = function (type, listener, options) {
+    if (listener) {
+      let map = seen.get(this); if (!map) { seen.set(this, (map = new Map())); targets.push(new WeakRef(this)); }
+      const key = keyOf(type, options); let set = map.get(key); if (!set) map.set(key, (set = new Set()));
+      if (!set.has(listener)) { set.add(listener); live.listeners++; }
+    }
+    return add.call(this, type, listener, options);
+  };
+  EventTarget.prototype.removeEventListener = function (type, listener, options) {
+    const set = seen.get(this)?.get(keyOf(type, options));
+    if (set?.delete(listener)) live.listeners--;
+    return remove.call(this, type, listener, options);
+  };
+  const setI = window.setInterval, clearI = window.clearInterval, setT = window.setTimeout, clearT = window.clearTimeout;
+  window.setInterval = function (...a) { const id = setI.apply(this, a); live.intervals.add(id); return id; };
+  window.clearInterval = function (id) { live.intervals.delete(id); return clearI.call(this, id); };
+  window.setTimeout = function (fn, ...rest) {
+    const id = setT.call(this, typeof fn === "function" ? (...x) => { live.timeouts.delete(id); return fn(...x); } : fn, ...rest);
+    live.timeouts.add(id); return id;
+  };
+  window.clearTimeout = function (id) { live.timeouts.delete(id); return clearT.call(this, id); };
+  for (const name of ["ResizeObserver", "MutationObserver", "IntersectionObserver"]) {
+    const proto = window[name]?.prototype; if (!proto) continue;
+    const observe = proto.observe, disconnect = proto.disconnect, watched = new WeakSet();
+    proto.observe = function (...a) { if (!watched.has(this)) { watched.add(this); live.observers++; } return observe.apply(this, a); };
+    proto.disconnect = function () { if (watched.delete(this)) live.observers--; return disconnect.call(this); };
+  }`;
+
+const PAGE_COUNTERS = `
+  const root = document.getElementById("root");
+  const containerKey = Object.keys(root).find((k) => k.startsWith("__reactContainer$"));
+  let fibers = 0, client = null;
+  const stack = containerKey ? [root[containerKey]] : [];
+  while (stack.length) {
+    const fiber = stack.pop();
+    fibers++;
+    if (!client && fiber.memoizedProps?.client?.getQueryCache) client = fiber.memoizedProps.client;
+    if (fiber.sibling) stack.push(fiber.sibling);
+    if (fiber.child) stack.push(fiber.child);
   }
-}
+  const queries = client ? client.getQueryCache().getAll() : [];
+  const live = window.__benchCounts;
+  const seen = live?.seen;
+  // Listeners by where their target is: the window and document (which live as long as
+  // the page), elements in the document, and elements or other targets still alive
+  // outside it (kept by something: a leak, or garbage not collected yet).
+  const where = { window: 0, document: 0, attached: 0, detached: 0, other: 0, detachedTargets: 0 };
+  const windowTypes = {}, detachedKinds = {};
+  for (const ref of live?.targets ?? []) {
+    const target = ref.deref();
+    const map = target && seen.get(target);
+    if (!map) continue;
+    let n = 0;
+    for (const [key, set] of map) {
+      n += set.size;
+      if ((target === window || target === document) && set.size) windowTypes[key] = (windowTypes[key] ?? 0) + set.size;
+    }
+    if (!n) continue;
+    const kind = target === window ? "window" : target === document ? "document"
+      : target instanceof Node ? (target.isConnected ? "attached" : "detached") : "other";
+    where[kind] += n;
+    if (kind === "detached") {
+      where.detachedTargets++;
+      const label = (target.nodeName || "?") + " " + [...map.keys()].filter((k) => map.get(k).size).join(",");
+      detachedKinds[label] = (detachedKinds[label] ?? 0) + 1;
+    }
+  }
+  return {
+    where, windowTypes, detachedKinds,
+    elements: document.getElementsByTagName("*").length,
+    bodyChildren: document.body.childElementCount,
+    fibers,
+    queries: queries.length,
+    queryObservers: queries.reduce((n, q) => n + q.getObserversCount(), 0),
+    mutations: client ? client.getMutationCache().getAll().length : null,
+    listeners: live?.listeners, intervals: live?.intervals.size, timeouts: live?.timeouts.size, observers: live?.observers,
+    history: history.length,
+  };`;
+
+const counters = async (app) => (COUNTERS ? ` page ${JSON.stringify(await app.executeScript(PAGE_COUNTERS))}` : "");
+
 
 // ---- the runs -----------------------------------------------------------------------
 
@@ -219,7 +348,7 @@ async function measureBare() {
   try {
     await app.waitForPaint();
     const idle = await settled(app.pid);
-    console.log(`  bare window, idle: ${fmt(idle.kb)} MB (${describe(idle)}); not counted: ${notCounted(app, idle).join(", ")}`);
+    console.log(`  bare window, idle: ${fmt(idle.kb)} MB (${describe(idle)}); not counted: ${notCounted(app, idle).join(", ")}${breakdown(idle)}`);
     return { name: "bare WebKitGTK window, static page", idle: idle.kb, ownIdle: idle.ownKb };
   } finally {
     await app.stop();
@@ -243,9 +372,11 @@ async function measureVantrel({ largeBook }) {
     const idle = await settled(app.pid);
     row.idle = idle.kb;
     row.ownIdle = idle.ownKb;
-    console.log(`  ${name}, idle: ${fmt(idle.kb)} MB (${describe(idle)}); not counted: ${notCounted(app, idle).join(", ")}`);
+    console.log(`  ${name}, idle: ${fmt(idle.kb)} MB (${describe(idle)}); not counted: ${notCounted(app, idle).join(", ")}${breakdown(idle)}`);
 
-    await seedInvoice(app);
+    if (COUNTERS) await app.executeScript(COUNT_SETUP);
+    await seedInvoice(app, { id: INVOICE_ID, number: "MEM-0001", status: "sent", customer: "Memory Bench Trading",
+      lines: [["Consulting", 10, 150], ["Licence", 1, 115], ["Support", 12, 40]] });
     const list = pages(INVOICE_ID);
     let started = Date.now();
     for (const route of list) {
@@ -257,14 +388,14 @@ async function measureVantrel({ largeBook }) {
     row.afterAll = afterAll.kb;
     row.ownAfterAll = afterAll.ownKb;
     console.log(`  ${name}, after visiting the ${list.length} pages once (${(firstCycleMs / list.length).toFixed(0)} ms a page): ` +
-      `${fmt(afterAll.kb)} MB (${describe(afterAll)})`);
+      `${fmt(afterAll.kb)} MB (${describe(afterAll)})${await counters(app)}${breakdown(afterAll)}`);
 
     started = Date.now();
     for (let i = 1; i <= VISITS; i++) {
       await visit(app, list[(i - 1) % list.length]);
       if (i % REPORT_EVERY === 0 && i < VISITS) {
         const now = measure(app.pid);
-        console.log(`  ${name}, after ${i} more visits: ${fmt(now.kb)} MB (own ${fmt(now.ownKb)})`);
+        console.log(`  ${name}, after ${i} more visits: ${fmt(now.kb)} MB (own ${fmt(now.ownKb)})${await counters(app)}${breakdown(now)}`);
       }
     }
     const visitsMs = Date.now() - started;
@@ -274,7 +405,11 @@ async function measureVantrel({ largeBook }) {
     row.ownAfterVisits = end.ownKb;
     row.ownGrowth = end.ownKb - afterAll.ownKb;
     console.log(`  ${name}, after ${VISITS} more visits (${VISITS ? (visitsMs / VISITS).toFixed(0) : "—"} ms a page), settled: ` +
-      `${fmt(end.kb)} MB (${describe(end)})`);
+      `${fmt(end.kb)} MB (${describe(end)})${await counters(app)}${breakdown(end)}`);
+    await sleep(REST_MS);
+    const rested = await settled(app.pid);
+    row.ownRestGrowth = rested.ownKb - afterAll.ownKb;
+    console.log(`  ${name}, ${REST_MS / 1000} s later: ${fmt(rested.kb)} MB (${describe(rested)})${breakdown(rested)}`);
     return row;
   } finally {
     await app?.stop();
@@ -286,13 +421,14 @@ const signed = (kb) => (kb === undefined ? "—" : `${kb >= 0 ? "+" : ""}${fmt(k
 
 function printTable(rows, bare) {
   const head = ["program", "idle PSS MB", "after all pages MB", `after ${VISITS} visits MB`, "growth MB", "idle / bare",
-    "own idle MB", "own after all MB", "own growth MB"];
+    "own idle MB", "own after all MB", "own growth MB", "own growth after rest MB"];
   const lines = rows.map((r) => [r.name, fmt(r.idle), fmt(r.afterAll), fmt(r.afterVisits), signed(r.growth),
-    (r.idle / bare.idle).toFixed(2), fmt(r.ownIdle), fmt(r.ownAfterAll), signed(r.ownGrowth)]);
+    (r.idle / bare.idle).toFixed(2), fmt(r.ownIdle), fmt(r.ownAfterAll), signed(r.ownGrowth),
+    signed(r.ownRestGrowth)]);
   const widths = head.map((h, i) => Math.max(h.length, ...lines.map((l) => l[i].length)));
   const row = (cells) => cells.map((c, i) => (i === 0 ? c.padEnd(widths[i]) : c.padStart(widths[i]))).join("  ");
   console.log(`== memory: PSS summed over the program's process and its descendants, MB = 1,024 kB; ` +
-    `growth = after ${VISITS} more visits − after all pages; own = its anonymous and shared memory (Pss_Anon + Pss_Shmem)`);
+    `growth = after ${VISITS} more visits − after all pages; after rest = ${REST_MS / 1000} s later; own = its anonymous and shared memory (Pss_Anon + Pss_Shmem)`);
   console.log(row(head));
   for (const l of lines) console.log(row(l));
 }

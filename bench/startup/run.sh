@@ -6,11 +6,20 @@
 # first frame with content, and to the frame after which nothing changes any more
 # (the dashboard with its figures). Vantrel runs on a fresh book and on the large book
 # of bench/sql (100,000 invoices). Runs are interleaved after one discarded warm-up each.
-# Usage: bench/startup/run.sh [RUNS]     (BUILD_DIR defaults to build)
+# With --both-policies, Vantrel on the fresh book is also started with the other
+# accelerated-compositing policy (WEBSHELL_HARDWARE_ACCELERATION), beside its own, and
+# the bare window without compositing (only for the record: the goals compare with the
+# bare window as WebKitGTK sets it up by default).
+# Usage: bench/startup/run.sh [RUNS] [--both-policies]     (BUILD_DIR defaults to build)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD_DIR=${BUILD_DIR:-build}
-RUNS=${1:-${STARTUP_RUNS:-15}}
+BOTH_POLICIES=
+positional=()
+for arg in "$@"; do
+  if [[ $arg == --both-policies ]]; then BOTH_POLICIES=1; else positional+=("$arg"); fi
+done
+RUNS=${positional[0]:-${STARTUP_RUNS:-15}}
 
 if [[ -z "${DISPLAY:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@"
@@ -41,7 +50,7 @@ run_in() { # home program [args...]
   HOME=$home XDG_DATA_HOME=$home/.local/share XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache \
     XDG_RUNTIME_DIR=$home/runtime GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 "$probe" --timeout-ms 60000 "$@"
 }
-unset WEBSHELL_AUTOMATION
+unset WEBSHELL_AUTOMATION WEBSHELL_HARDWARE_ACCELERATION
 
 names=(bare vantrel-fresh vantrel-large)
 declare -A home cmd
@@ -49,6 +58,15 @@ home[bare]=$(desktop bare); cmd[bare]=$bare
 home[vantrel-fresh]=$(desktop fresh); cmd[vantrel-fresh]=$vantrel
 home[vantrel-large]=$(desktop large); cmd[vantrel-large]=$vantrel
 "$make_book" "${home[vantrel-large]}/.local/share" >/dev/null
+if [[ -n $BOTH_POLICIES ]]; then
+  names+=(bare-compositing-off vantrel-fresh-compositing-on vantrel-fresh-compositing-off)
+  home[bare-compositing-off]=$(desktop bare-off)
+  cmd[bare-compositing-off]="env WEBKIT_DISABLE_COMPOSITING_MODE=1 $bare"
+  home[vantrel-fresh-compositing-on]=$(desktop fresh-on)
+  cmd[vantrel-fresh-compositing-on]="env WEBSHELL_HARDWARE_ACCELERATION=always $vantrel"
+  home[vantrel-fresh-compositing-off]=$(desktop fresh-off)
+  cmd[vantrel-fresh-compositing-off]="env WEBSHELL_HARDWARE_ACCELERATION=never $vantrel"
+fi
 if command -v gnucash >/dev/null; then
   names+=(gnucash)
   home[gnucash]=$(desktop gnucash); cmd[gnucash]="gnucash --nofile"

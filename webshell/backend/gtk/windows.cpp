@@ -1,5 +1,6 @@
 #include "windows.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "glib_ptr.h"
 #include "messages.h"
 #include "shell.h"
+#include "webshell/app.h"
 #include "webshell/page_scripts.h"
 #include "webshell/startup.h"
 
@@ -22,6 +24,19 @@ void add_page_script(WebKitUserContentManager* ucm, const std::string& source) {
   UserScriptPtr script(webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr));
   webkit_user_content_manager_add_script(ucm, script.get());
+}
+
+void apply_hardware_acceleration(WebKitSettings* settings, HardwareAcceleration configured) {
+  switch (effective_hardware_acceleration(configured, std::getenv(kHardwareAccelerationVariable))) {
+    case HardwareAcceleration::Always:
+      webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
+      break;
+    case HardwareAcceleration::Never:
+      webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+      break;
+    case HardwareAcceleration::EngineDefault:
+      break;
+  }
 }
 
 void show_missing_webview_dialog(const std::string& detail) {
@@ -118,6 +133,7 @@ void create_window(Shell& shell, WebKitWebContext* web_context, const WindowConf
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  apply_hardware_acceleration(settings, cfg.hardware_acceleration);
 
   g_signal_connect(win->view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), win);
   g_signal_connect(win->view, "load-changed", G_CALLBACK(on_load_changed), win);

@@ -13,6 +13,20 @@
 
 namespace webshell {
 
+// How a window's web view draws its page. With accelerated compositing the page is
+// split into layers, each painted into a buffer of its own and composited (by the GPU,
+// or without one by a software rasteriser); without it the page is painted into one
+// surface. EngineDefault leaves the web engine's own choice (compositing on).
+enum class HardwareAcceleration { EngineDefault, Always, Never };
+
+// The variable that overrides every window's setting at run time, for diagnosis:
+// "always", "never" or "default" (the engine's choice); anything else is ignored.
+inline constexpr const char* kHardwareAccelerationVariable = "WEBSHELL_HARDWARE_ACCELERATION";
+
+// The policy a window runs with: the variable's value when it names one, else the
+// window's own setting.
+HardwareAcceleration effective_hardware_acceleration(HardwareAcceleration configured, const char* variable);
+
 struct WindowConfig {
   std::string label = "main";
   bool create = true;
@@ -27,6 +41,7 @@ struct WindowConfig {
   bool decorations = true;
   bool visible = true;
   bool focus = true;
+  HardwareAcceleration hardware_acceleration = HardwareAcceleration::EngineDefault;
 };
 
 struct SemanticVersion {
