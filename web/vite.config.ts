@@ -1,15 +1,52 @@
 /// <reference types="vitest/config" />
 import { fileURLToPath } from "node:url";
-import { defineConfig } from "vite";
+import { defineConfig, type Plugin } from "vite";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 
+// The faces the first screen's text is set in (the sidebar, the header, the dashboard).
+// A face is fetched only once text laid out in it, that is after the database has opened
+// and React has rendered; the page's first paint of text then waited for them.
+const FIRST_SCREEN_FACES = [
+  "inter-latin-400-normal",
+  "inter-latin-500-normal",
+  "inter-latin-600-normal",
+  "inter-latin-700-normal",
+  "space-grotesk-latin-600-normal",
+  "space-mono-latin-700-normal",
+];
+
+/** Preload links in the page for those faces' files, so they arrive with the script. */
+function preloadFirstScreenFaces(): Plugin {
+  return {
+    name: "vantrel-preload-first-screen-faces",
+    apply: "build",
+    transformIndexHtml(_html, { bundle }) {
+      const files = Object.keys(bundle ?? {}).filter((file) =>
+        FIRST_SCREEN_FACES.some((face) => new RegExp(`^assets/${face}-[\\w-]{8}\\.woff2$`).test(file)),
+      );
+      if (files.length !== FIRST_SCREEN_FACES.length) {
+        throw new Error(`first-screen faces: found ${files.join(", ") || "none"} of ${FIRST_SCREEN_FACES.join(", ")}`);
+      }
+      return files.map((file) => ({
+        tag: "link",
+        attrs: { rel: "preload", as: "font", type: "font/woff2", crossorigin: true, href: `/${file}` },
+        injectTo: "head",
+      }));
+    },
+  };
+}
+
 // The build output is embedded into the executable (see src/CMakeLists.txt, which
-// embeds every file of dist): one page, the start-up script and one stylesheet with
-// 8-character content hashes, and the PDF renderer as a chunk of its own that the
-// page loads on the first PDF it makes (it would almost treble the start-up script).
+// embeds every file of dist): one page, the start-up script (the app's frame and the
+// dashboard) and one stylesheet with 8-character content hashes; every other page is a
+// chunk loaded on its first visit or once the dashboard has its figures (see
+// app/routes.tsx), and the PDF renderer a chunk loaded on the first PDF the page makes.
+// package.json's "sideEffects" names the only modules that do something when evaluated,
+// so that a module reached through a folder's index.ts but used only by other pages
+// stays out of the start-up script.
 export default defineConfig({
-  plugins: [react(), tailwindcss()],
+  plugins: [react(), tailwindcss(), preloadFirstScreenFaces()],
   base: "/",
   resolve: { alias: { "@": fileURLToPath(new URL(".", import.meta.url)) } },
   build: {

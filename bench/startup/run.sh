@@ -7,6 +7,8 @@
 # (the dashboard with its figures). Vantrel runs on a fresh book and on the large book
 # of bench/sql (100,000 invoices). Runs are interleaved after one discarded warm-up each.
 # Usage: bench/startup/run.sh [RUNS]     (BUILD_DIR defaults to build)
+#        COMPARE_WITH=path/to/other/vantrel bench/startup/run.sh [RUNS]   also measures that
+#        build (say, one of the commit before a change) on both books, in the same turns.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -49,6 +51,13 @@ home[bare]=$(desktop bare); cmd[bare]=$bare
 home[vantrel-fresh]=$(desktop fresh); cmd[vantrel-fresh]=$vantrel
 home[vantrel-large]=$(desktop large); cmd[vantrel-large]=$vantrel
 "$make_book" "${home[vantrel-large]}/.local/share" >/dev/null
+if [[ -n "${COMPARE_WITH:-}" ]]; then
+  [[ -x "$COMPARE_WITH" ]] || { echo "startup bench: $COMPARE_WITH is not a program" >&2; exit 1; }
+  names+=(compared-fresh compared-large)
+  home[compared-fresh]=$(desktop compared-fresh); cmd[compared-fresh]=$COMPARE_WITH
+  home[compared-large]=$(desktop compared-large); cmd[compared-large]=$COMPARE_WITH
+  "$make_book" "${home[compared-large]}/.local/share" >/dev/null
+fi
 if command -v gnucash >/dev/null; then
   names+=(gnucash)
   home[gnucash]=$(desktop gnucash); cmd[gnucash]="gnucash --nofile"
@@ -80,6 +89,10 @@ ratio() { awk -v a="$2" -v b="$3" -v l="$1" -v g="$4" 'BEGIN { printf "%-62s %5.
 ratio "window mapped, vantrel / bare" "${W[vantrel-fresh]}" "${W[bare]}" "<= 1.10"
 ratio "dashboard settled (fresh book) / bare first paint" "${S[vantrel-fresh]}" "${P[bare]}" "<= 1.30"
 ratio "dashboard settled (100,000 invoices) / bare first paint" "${S[vantrel-large]}" "${P[bare]}" "<= 1.30"
+if [[ -n "${COMPARE_WITH:-}" ]]; then
+  ratio "compared: dashboard settled (fresh book) / bare first paint" "${S[compared-fresh]}" "${P[bare]}" "<= 1.30"
+  ratio "compared: dashboard settled (100,000 invoices) / bare first paint" "${S[compared-large]}" "${P[bare]}" "<= 1.30"
+fi
 if [[ -n "${P[gnucash]:-}" ]]; then
   ratio "first paint, vantrel / gnucash" "${P[vantrel-fresh]}" "${P[gnucash]}" "-"
   ratio "dashboard settled (fresh book) / gnucash first paint" "${S[vantrel-fresh]}" "${P[gnucash]}" "<= 2.00"
