@@ -1,6 +1,8 @@
 /// <reference types="vitest/config" />
 import { fileURLToPath } from "node:url";
-import { defineConfig, type Plugin } from "vite";
+import { defineConfig, type Plugin, type Rolldown } from "vite";
+
+type OutputChunk = Rolldown.OutputChunk;
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 
@@ -37,6 +39,36 @@ function preloadFirstScreenFaces(): Plugin {
   };
 }
 
+/**
+ * Module preload links in the page for the app's chunk (app/start-app.tsx) and the chunks
+ * it imports: the start-up script imports it only after it has begun the database's
+ * load, and without them the fetch would begin only then.
+ */
+function preloadAppChunk(): Plugin {
+  return {
+    name: "vantrel-preload-app-chunk",
+    apply: "build",
+    transformIndexHtml(_html, { bundle }) {
+      const chunks = new Map<string, OutputChunk>();
+      for (const item of Object.values(bundle ?? {})) if (item.type === "chunk") chunks.set(item.fileName, item);
+      const app = [...chunks.values()].find((chunk) => chunk.facadeModuleId?.endsWith("/app/start-app.tsx"));
+      if (!app) throw new Error("app chunk: no chunk for app/start-app.tsx");
+      const files = new Set<string>();
+      const visit = (chunk: OutputChunk) => {
+        if (chunk.isEntry || files.has(chunk.fileName)) return;
+        files.add(chunk.fileName);
+        for (const file of chunk.imports) visit(chunks.get(file)!);
+      };
+      visit(app);
+      return [...files].map((file) => ({
+        tag: "link",
+        attrs: { rel: "modulepreload", crossorigin: true, href: `/${file}` },
+        injectTo: "head",
+      }));
+    },
+  };
+}
+
 // The build output is embedded into the executable (see src/CMakeLists.txt, which
 // embeds every file of dist): one page, the start-up script (the app's frame and the
 // dashboard) and one stylesheet with 8-character content hashes; every other page is a
@@ -46,7 +78,7 @@ function preloadFirstScreenFaces(): Plugin {
 // so that a module reached through a folder's index.ts but used only by other pages
 // stays out of the start-up script.
 export default defineConfig({
-  plugins: [react(), tailwindcss(), preloadFirstScreenFaces()],
+  plugins: [react(), tailwindcss(), preloadAppChunk(), preloadFirstScreenFaces()],
   base: "/",
   resolve: { alias: { "@": fileURLToPath(new URL(".", import.meta.url)) } },
   build: {

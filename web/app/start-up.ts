@@ -1,7 +1,8 @@
 // What the page starts before anything else. main.tsx imports this module first, so it
-// runs as soon as the start-up script has been parsed, before React and the frame are
-// evaluated and rendered: the database's load and the first screen's reads then run in
-// the shell meanwhile, instead of after React's first commit.
+// runs as soon as the small start-up script has been parsed, before React, the router
+// and the frame (app/start-app.tsx) are parsed, evaluated and rendered: the database's
+// load and the first screen's reads then run in the shell meanwhile, instead of after
+// React's first commit.
 import { appSettingsQuery, businessProfileQuery } from "@/data";
 import { dashboardStatsQuery, recentInvoicesQuery } from "@/dashboard";
 import { openDatabase } from "./database-opening";
