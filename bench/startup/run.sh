@@ -79,11 +79,14 @@ median() { # file column
   sort -n -k"$2","$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END {
     if (NR % 2) printf "%.1f", v[(NR + 1) / 2]; else printf "%.1f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
+least() { sort -n -k"$2","$2" "$1" | awk -v c="$2" 'NR == 1 { printf "%.1f", $c }'; }
 declare -A W P S
-echo "== start-up: process start -> window mapped / first frame with content / settled (median of $RUNS runs each)"
+echo "== start-up: process start -> window mapped / first frame with content / settled (median of $RUNS runs each;"
+echo "   in brackets the fastest run, which the machine's other load touches least)"
 for name in "${names[@]}"; do
   W[$name]=$(median "$work/$name.txt" 1); P[$name]=$(median "$work/$name.txt" 2); S[$name]=$(median "$work/$name.txt" 3)
-  printf '%-32s %8s ms %8s ms %8s ms\n' "$name" "${W[$name]}" "${P[$name]}" "${S[$name]}"
+  printf '%-32s %8s ms (%7s) %8s ms (%7s) %8s ms (%7s)\n' "$name" "${W[$name]}" "$(least "$work/$name.txt" 1)" \
+    "${P[$name]}" "$(least "$work/$name.txt" 2)" "${S[$name]}" "$(least "$work/$name.txt" 3)"
 done
 ratio() { awk -v a="$2" -v b="$3" -v l="$1" -v g="$4" 'BEGIN { printf "%-62s %5.2f   (goal %s)\n", l, a / b, g }'; }
 ratio "window mapped, vantrel / bare" "${W[vantrel-fresh]}" "${W[bare]}" "<= 1.10"
