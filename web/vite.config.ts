@@ -3,14 +3,19 @@ import { fileURLToPath } from "node:url";
 import { defineConfig } from "vite";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
+import { preloadAppChunk, preloadFirstScreenFaces } from "./vite-plugins/page-preloads";
 import { reactPdfStaticFlow } from "./vite-plugins/react-pdf-static-flow";
 
 // The build output is embedded into the executable (see src/CMakeLists.txt, which
-// embeds every file of dist): one page, the start-up script and one stylesheet with
-// 8-character content hashes, and the PDF renderer as a chunk of its own that the
-// page loads on the first PDF it makes (it would almost treble the start-up script).
+// embeds every file of dist): one page, the start-up script (the app's frame and the
+// dashboard) and one stylesheet with 8-character content hashes; every other page is a
+// chunk loaded on its first visit or once the dashboard has its figures (see
+// app/routes.tsx), and the PDF renderer a chunk loaded on the first PDF the page makes.
+// package.json's "sideEffects" names the only modules that do something when evaluated,
+// so that a module reached through a folder's index.ts but used only by other pages
+// stays out of the start-up script.
 export default defineConfig({
-  plugins: [react(), tailwindcss(), reactPdfStaticFlow()],
+  plugins: [react(), tailwindcss(), preloadAppChunk(), preloadFirstScreenFaces(), reactPdfStaticFlow()],
   base: "/",
   resolve: { alias: { "@": fileURLToPath(new URL(".", import.meta.url)) } },
   build: {

@@ -11,6 +11,8 @@
 # the bare window without compositing (only for the record: the goals compare with the
 # bare window as WebKitGTK sets it up by default).
 # Usage: bench/startup/run.sh [RUNS] [--both-policies]     (BUILD_DIR defaults to build)
+#        COMPARE_WITH=path/to/other/vantrel bench/startup/run.sh [RUNS]   also measures that
+#        build (say, one of the commit before a change) on both books, in the same turns.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -67,6 +69,13 @@ if [[ -n $BOTH_POLICIES ]]; then
   home[vantrel-fresh-compositing-off]=$(desktop fresh-off)
   cmd[vantrel-fresh-compositing-off]="env WEBSHELL_HARDWARE_ACCELERATION=never $vantrel"
 fi
+if [[ -n "${COMPARE_WITH:-}" ]]; then
+  [[ -x "$COMPARE_WITH" ]] || { echo "startup bench: $COMPARE_WITH is not a program" >&2; exit 1; }
+  names+=(compared-fresh compared-large)
+  home[compared-fresh]=$(desktop compared-fresh); cmd[compared-fresh]=$COMPARE_WITH
+  home[compared-large]=$(desktop compared-large); cmd[compared-large]=$COMPARE_WITH
+  "$make_book" "${home[compared-large]}/.local/share" >/dev/null
+fi
 if command -v gnucash >/dev/null; then
   names+=(gnucash)
   home[gnucash]=$(desktop gnucash); cmd[gnucash]="gnucash --nofile"
@@ -88,16 +97,23 @@ median() { # file column
   sort -n -k"$2","$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END {
     if (NR % 2) printf "%.1f", v[(NR + 1) / 2]; else printf "%.1f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
+least() { sort -n -k"$2","$2" "$1" | awk -v c="$2" 'NR == 1 { printf "%.1f", $c }'; }
 declare -A W P S
-echo "== start-up: process start -> window mapped / first frame with content / settled (median of $RUNS runs each)"
+echo "== start-up: process start -> window mapped / first frame with content / settled (median of $RUNS runs each;"
+echo "   in brackets the fastest run, which the machine's other load touches least)"
 for name in "${names[@]}"; do
   W[$name]=$(median "$work/$name.txt" 1); P[$name]=$(median "$work/$name.txt" 2); S[$name]=$(median "$work/$name.txt" 3)
-  printf '%-32s %8s ms %8s ms %8s ms\n' "$name" "${W[$name]}" "${P[$name]}" "${S[$name]}"
+  printf '%-32s %8s ms (%7s) %8s ms (%7s) %8s ms (%7s)\n' "$name" "${W[$name]}" "$(least "$work/$name.txt" 1)" \
+    "${P[$name]}" "$(least "$work/$name.txt" 2)" "${S[$name]}" "$(least "$work/$name.txt" 3)"
 done
 ratio() { awk -v a="$2" -v b="$3" -v l="$1" -v g="$4" 'BEGIN { printf "%-62s %5.2f   (goal %s)\n", l, a / b, g }'; }
 ratio "window mapped, vantrel / bare" "${W[vantrel-fresh]}" "${W[bare]}" "<= 1.10"
 ratio "dashboard settled (fresh book) / bare first paint" "${S[vantrel-fresh]}" "${P[bare]}" "<= 1.30"
 ratio "dashboard settled (100,000 invoices) / bare first paint" "${S[vantrel-large]}" "${P[bare]}" "<= 1.30"
+if [[ -n "${COMPARE_WITH:-}" ]]; then
+  ratio "compared: dashboard settled (fresh book) / bare first paint" "${S[compared-fresh]}" "${P[bare]}" "<= 1.30"
+  ratio "compared: dashboard settled (100,000 invoices) / bare first paint" "${S[compared-large]}" "${P[bare]}" "<= 1.30"
+fi
 if [[ -n "${P[gnucash]:-}" ]]; then
   ratio "first paint, vantrel / gnucash" "${P[vantrel-fresh]}" "${P[gnucash]}" "-"
   ratio "dashboard settled (fresh book) / gnucash first paint" "${S[vantrel-fresh]}" "${P[gnucash]}" "<= 2.00"

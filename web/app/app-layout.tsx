@@ -1,3 +1,4 @@
+import { Suspense } from "react";
 import { Outlet } from "react-router";
 import { AppHeader } from "./app-header";
 import { AppSidebar } from "./app-sidebar";
@@ -10,7 +11,10 @@ export function AppLayout() {
       <div className="flex flex-1 flex-col overflow-hidden">
         <AppHeader />
         <main className="flex-1 overflow-y-auto p-6">
-          <Outlet />
+          {/* Empty only on a first load straight into a page whose chunk is still coming. */}
+          <Suspense fallback={null}>
+            <Outlet />
+          </Suspense>
         </main>
       </div>
     </div>

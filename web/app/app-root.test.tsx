@@ -23,3 +23,10 @@ it("keeps a toast raised before a navigation on the page navigated to", async ()
   expect(await screen.findByRole("heading", { level: 1, name: "Quotes" })).toBeTruthy();
   expect(await screen.findByText("Invoice created")).toBeTruthy();
 });
+
+it("shows a toast raised before the toaster has loaded", async () => {
+  const router = createMemoryRouter(routes, { initialEntries: ["/settings/app"] });
+  render(<AppRoot queryClient={createQueryClient()} router={router} />);
+  toast.error("Could not read the settings");
+  expect(await screen.findByText("Could not read the settings")).toBeTruthy();
+});

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
-import { afterEach, beforeEach, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { createMemoryRouter } from "react-router";
 import { installColorSchemeQuery } from "@/test/jsdom-layout";
@@ -33,4 +33,56 @@ it("shows why the database could not be opened and where it is, never an empty b
   fireEvent.click(screen.getByRole("button", { name: "Try again" }));
   expect(await screen.findByRole("heading", { level: 1, name: "Invoices" })).toBeTruthy();
   expect(screen.queryByText("The database could not be opened")).toBeNull();
+});
+
+describe("with the load begun before the first render", () => {
+  // A page of its own: no database handle left from an earlier test.
+  const freshPage = async () => {
+    vi.resetModules();
+    const [{ AppRoot }, { openDatabase }, { createQueryClient }, { routes }] = await Promise.all([
+      import("./app-root"),
+      import("./database-opening"),
+      import("./query-client"),
+      import("./routes"),
+    ]);
+    const start = (path: string, opening: ReturnType<typeof openDatabase>) =>
+      render(
+        <AppRoot
+          queryClient={createQueryClient()}
+          router={createMemoryRouter(routes, { initialEntries: [path] })}
+          databaseOpening={opening}
+        />,
+      );
+    return { openDatabase, start };
+  };
+
+  it.each([
+    ["had failed before the first render", true],
+    ["fails after the first render", false],
+  ])("a load that %s shows the error screen, and trying again loads anew", async (_, settleFirst) => {
+    const host = await freshDatabase({ load: false });
+    mkdirSync(path.dirname(host.databaseFile), { recursive: true });
+    writeFileSync(host.databaseFile, "these are not the pages of a database, only some text ".repeat(4));
+    const page = await freshPage();
+    const opening = page.openDatabase();
+    if (settleFirst) await opening.promise.catch(() => {});
+    page.start("/invoices", opening);
+    if (settleFirst) expect(screen.getByRole("heading", { name: "The database could not be opened" })).toBeTruthy();
+    expect(await screen.findByText(host.databaseFile)).toBeTruthy();
+    expect(screen.queryByRole("link")).toBeNull();
+
+    rmSync(host.databaseFile);
+    fireEvent.click(screen.getByRole("button", { name: "Try again" }));
+    expect(await screen.findByRole("heading", { level: 1, name: "Invoices" })).toBeTruthy();
+  });
+
+  it("draws the frame and its page on the first render once the load has finished", async () => {
+    await freshDatabase({ load: false });
+    const page = await freshPage();
+    const opening = page.openDatabase();
+    await opening.promise;
+    page.start("/", opening);
+    expect(screen.getByRole("heading", { level: 1, name: "Dashboard" })).toBeTruthy();
+    expect(screen.getByRole("link", { name: /Invoices/ })).toBeTruthy();
+  });
 });

@@ -1,29 +1,38 @@
 import { useEffect, useState, type ReactNode } from "react";
 import { describeLoadFailure, getDatabase } from "@/data";
 import { Button } from "@/ui";
+import type { DatabaseOpening } from "./database-opening";
 import { ErrorScreen } from "./route-error-screen";
 
 type GateState = { status: "loading" } | { status: "ready" } | { status: "failed"; error: unknown };
 
+function stateOf(opening: DatabaseOpening | undefined): GateState {
+  if (!opening?.outcome) return { status: "loading" };
+  return opening.outcome.ok ? { status: "ready" } : { status: "failed", error: opening.outcome.error };
+}
+
 /**
  * Opens the database before any page is drawn. A database that cannot be opened gets a
  * screen of its own with the reason and the file, so that no page ever shows an empty
- * book in its place, and nothing that could write is offered.
+ * book in its place, and nothing that could write is offered. The first attempt is the
+ * load `opening` began, if any: already settled, the first render shows its outcome.
  */
-export function DatabaseGate({ children }: { children: ReactNode }) {
-  const [state, setState] = useState<GateState>({ status: "loading" });
+export function DatabaseGate({ opening, children }: { opening?: DatabaseOpening; children: ReactNode }) {
+  const [state, setState] = useState<GateState>(() => stateOf(opening));
   const [attempt, setAttempt] = useState(0);
 
   useEffect(() => {
     let live = true;
-    getDatabase().then(
-      () => live && setState({ status: "ready" }),
-      (error: unknown) => live && setState({ status: "failed", error }),
+    const load = attempt === 0 && opening ? opening.promise : getDatabase();
+    load.then(
+      // Unchanged when the first render already showed the outcome.
+      () => live && setState((now) => (now.status === "ready" ? now : { status: "ready" })),
+      (error: unknown) => live && setState((now) => (now.status === "failed" ? now : { status: "failed", error })),
     );
     return () => {
       live = false;
     };
-  }, [attempt]);
+  }, [attempt, opening]);
 
   if (state.status === "ready") return children;
   if (state.status === "loading") return null;

@@ -2,12 +2,15 @@
 // Every route of the table renders its page, with every database read failing (the
 // native bridge is taken away): a failed read must leave a page on screen, never the
 // error screen.
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { act, cleanup, render } from "@testing-library/react";
 import { QueryClientProvider } from "@tanstack/react-query";
 import { createMemoryRouter, RouterProvider } from "react-router";
 import { createQueryClient } from "./query-client";
-import { routes } from "./routes";
+import { preloadPages, routes } from "./routes";
+
+// The pages are chunks loaded on first use: loaded here first, each route is drawn at once.
+beforeAll(preloadPages, 60000);
 
 const bridge = globalThis.__webshell;
 beforeEach(() => {

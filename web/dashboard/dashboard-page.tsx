@@ -1,4 +1,5 @@
 // The start page: four figures of the business and the newest invoices.
+import { useEffect } from "react";
 import { useNavigate } from "react-router";
 import { CircleAlert, FileText, Plus, TrendingUp, type LucideIcon } from "lucide-react";
 import { formatMoney, useBusinessProfile } from "@/data";
@@ -24,12 +25,24 @@ export const DASHBOARD_STAT_CARDS: readonly DashboardStatCard[] = [
   { label: "Open Quotes", icon: FileText, color: "text-muted-foreground", format: false, key: "pendingQuotes", desc: "Awaiting response" },
 ];
 
+// The start-up benchmark reads when the page first had both of its reads on screen.
+let figuresMarked = false;
+function markFirstFigures() {
+  if (figuresMarked) return;
+  figuresMarked = true;
+  performance.mark("dashboard-figures");
+}
+
 const RECENT_COLUMNS = ["Number", "Customer", "Due Date", "Status", "Amount"] as const;
 
 export function DashboardPage() {
   const navigate = useNavigate();
   const stats = useDashboardStats().data;
-  const recent = useRecentInvoices().data ?? [];
+  const recentRows = useRecentInvoices().data;
+  const recent = recentRows ?? [];
+  useEffect(() => {
+    if (stats && recentRows) markFirstFigures();
+  }, [stats, recentRows]);
   const currency = useBusinessProfile().data?.default_currency || "ZAR";
 
   return (

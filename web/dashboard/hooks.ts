@@ -1,12 +1,16 @@
 // Cached reads of the dashboard; the invoice and quote writes name `dashboardKeys`.
-import { useQuery } from "@tanstack/react-query";
+import { queryOptions, useQuery } from "@tanstack/react-query";
 import { dashboardKeys } from "./keys";
 import { getDashboardStats, getRecentInvoices } from "./repository";
 
+/** The page's two reads, for its hooks and for reading ahead at start. */
+export const dashboardStatsQuery = queryOptions({ queryKey: dashboardKeys.stats, queryFn: getDashboardStats });
+export const recentInvoicesQuery = queryOptions({ queryKey: dashboardKeys.recentInvoices, queryFn: getRecentInvoices });
+
 export function useDashboardStats() {
-  return useQuery({ queryKey: dashboardKeys.stats, queryFn: getDashboardStats });
+  return useQuery(dashboardStatsQuery);
 }
 
 export function useRecentInvoices() {
-  return useQuery({ queryKey: dashboardKeys.recentInvoices, queryFn: getRecentInvoices });
+  return useQuery(recentInvoicesQuery);
 }

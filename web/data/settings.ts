@@ -1,6 +1,6 @@
 // The two singleton rows: application settings and business profile. Their reads,
 // saves, cached-read hooks and mutation hooks, and the erase-all-data hook.
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { queryOptions, useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { deleteAllData, executeSql, selectRows, type SqlValue } from "./database";
 import { nowTimestamp } from "./ids";
 import { assignments, placeholders } from "./sql-helpers";
@@ -265,6 +265,10 @@ export async function saveBusinessProfile(profile: BusinessProfile): Promise<voi
   );
 }
 
+/** The cached reads of the two rows, for the hooks and for reading ahead at start. */
+export const appSettingsQuery = queryOptions({ queryKey: settingsKeys.appSettings, queryFn: getAppSettings });
+export const businessProfileQuery = queryOptions({ queryKey: settingsKeys.businessProfile, queryFn: getBusinessProfile });
+
 export interface UseAppSettingsOptions<T> {
   select?: (row: AppSettings | null) => T;
 }
@@ -272,7 +276,7 @@ export interface UseAppSettingsOptions<T> {
 /** The cached settings row; a `select` shapes what this caller sees, the cache keeps the row. */
 export function useAppSettings<T = AppSettings | null>(options: UseAppSettingsOptions<T> = {}) {
   return useQuery({
-    queryKey: settingsKeys.appSettings,
+    queryKey: appSettingsQuery.queryKey,
     queryFn: getAppSettings,
     ...(options.select ? { select: options.select } : {}),
   });
@@ -290,7 +294,7 @@ export function useUpdateAppSettings() {
 }
 
 export function useBusinessProfile() {
-  return useQuery({ queryKey: settingsKeys.businessProfile, queryFn: getBusinessProfile });
+  return useQuery(businessProfileQuery);
 }
 
 export function useUpdateBusinessProfile() {

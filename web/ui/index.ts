@@ -44,7 +44,8 @@ export {
 } from "./command";
 export { Card, CardHeader, CardTitle, CardContent } from "./card";
 export { TooltipProvider } from "./tooltip";
-export { Toaster, toast } from "./toaster";
+export { Toaster } from "./toaster";
+export { toast } from "./toast";
 
 export type { PagedResult } from "@/data";
 export { SectionHeader } from "./section-header";
@@ -53,7 +54,8 @@ export { FormField } from "./form-field";
 export { DetailField } from "./detail-field";
 export { usePagination, countPages, type PaginationState } from "./use-pagination";
 export { Pagination, pageWindow, resultCountText, type PaginationProps } from "./pagination";
-export { ListPage, ListRow, TextCell, SearchField, FilterTabs, useFollowTotal, usePageFilter, type ListColumn } from "./list-page";
+export { ListPage, SearchField, FilterTabs, useFollowTotal, usePageFilter, type ListColumn } from "./list-page";
+export { ListRow, TextCell } from "./list-row";
 export { OptionPicker, type OptionPickerProps } from "./option-picker";
 export { CenteredText } from "./centered-text";
 export { DetailPageHeader, FormPageHeader, RecordSection, RECORD_PAGE_CLASSES } from "./record-page";

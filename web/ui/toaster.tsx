@@ -1,31 +1,16 @@
-import type { CSSProperties } from "react";
-import { Toaster as Sonner, type ToasterProps } from "sonner";
-import {
-  CircleCheckIcon,
-  InfoIcon,
-  LoaderCircleIcon,
-  OctagonXIcon,
-  TriangleAlertIcon,
-} from "lucide-react";
+// The toaster, mounted once at the root. Its library is a chunk of its own, out of the
+// start-up script: the toaster draws nothing until the first toast, and one raised before
+// the chunk has arrived is shown once it has (the library replays every active toast to
+// a toaster that mounts late).
+import { lazy, Suspense } from "react";
+import type { ToasterProps } from "sonner";
 
-// The toasts follow the operating system's light or dark preference, not the
-// application's own colour-scheme setting.
+const SonnerToaster = lazy(() => import("./sonner-toaster"));
+
 export function Toaster(props: ToasterProps) {
   return (
-    <Sonner
-      theme="system"
-      className="toaster group"
-      icons={{
-        success: <CircleCheckIcon className="size-4" />,
-        info: <InfoIcon className="size-4" />,
-        warning: <TriangleAlertIcon className="size-4" />,
-        error: <OctagonXIcon className="size-4" />,
-        loading: <LoaderCircleIcon className="size-4 animate-spin" />,
-      }}
-      style={{ "--border-radius": "var(--radius)" } as CSSProperties}
-      {...props}
-    />
+    <Suspense fallback={null}>
+      <SonnerToaster {...props} />
+    </Suspense>
   );
 }
-
-export { toast } from "sonner";
