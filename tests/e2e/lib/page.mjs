@@ -121,6 +121,10 @@ for (const root of roots) {
 }
 return null;`;
 
+// Whether FIND_BY_TEXT finds anything, as a boolean: an element handed back could be
+// removed (a toast closing) before the driver makes its handle, which it reports as an error.
+const SHOWS_TEXT = `return (function () {${FIND_BY_TEXT}}).apply(null, arguments) !== null;`;
+
 const pollFor = (message, timeout, probe) => waitUntil(probe, { timeout, message });
 
 /**
@@ -135,7 +139,7 @@ export async function waitForText(driver, text, { exact = false, within = null, 
 /** Waits until no visible element shows the text. */
 export async function waitForNoText(driver, text, { exact = false, within = null, timeout = 10000 } = {}) {
   await pollFor(`${JSON.stringify(text)} was still shown`, timeout,
-    async () => !(await driver.executeScript(FIND_BY_TEXT, text, exact, within, false)));
+    async () => !(await driver.executeScript(SHOWS_TEXT, text, exact, within, false)));
 }
 
 /** Clicks (a real pointer click) the clickable element that shows the text. */
