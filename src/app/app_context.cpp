@@ -47,7 +47,8 @@ webshell::AppContext build_app_context(const webshell::EmbeddedAssets* assets) {
   // Forms and lists gain nothing from compositing layers, and they cost: without them
   // the web process holds about half the memory, a form's first visit costs a tenth,
   // and the first paint comes 300 ms sooner; a 100-line form scrolls nearly as smoothly
-  // (median frame 20-23 ms against 16-20 on a machine without a GPU; bench/README.md). WEBSHELL_HARDWARE_ACCELERATION=always turns them back on.
+  // (median frame 20-23 ms against 16-20 on a machine without a GPU; bench/README.md).
+  // WEBSHELL_HARDWARE_ACCELERATION=always turns them back on.
   main.hardware_acceleration = webshell::HardwareAcceleration::Never;
   cfg.windows.push_back(main);
 

@@ -304,10 +304,6 @@ class SqlPlugin final : public Plugin {
   std::shared_ptr<State> state_;
 };
 
-}  // namespace
-
-namespace {
-
 // The library keeps memory statistics behind one process-wide mutex taken on every
 // allocation; the pool's connections reading side by side would queue on it. Nothing
 // here reads those statistics. Must run before the library's first use; if something
