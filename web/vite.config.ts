@@ -3,8 +3,8 @@ import { fileURLToPath } from "node:url";
 import { defineConfig } from "vite";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
-import { preloadAppChunk, preloadFirstScreenFaces } from "./vite-plugins/page-preloads";
-import { reactPdfStaticFlow } from "./vite-plugins/react-pdf-static-flow";
+import { preloadAppChunk, preloadFirstScreenFaces } from "./vite-plugins/page-preloads.ts";
+import { reactPdfStaticFlow } from "./vite-plugins/react-pdf-static-flow.ts";
 
 // The build output is embedded into the executable (see src/CMakeLists.txt, which
 // embeds every file of dist): one page, the start-up script (the app's frame and the

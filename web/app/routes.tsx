@@ -60,7 +60,8 @@ function page(path: string, element: ReactNode): RouteObject {
 
 export const routes: RouteObject[] = [
   {
-    // Above the frame and the previews alike, so that it is always on screen already.
+    // Above the frame and the previews alike, so that it is always on screen already;
+    // its error screen serves every route below.
     element: (
       <Suspense fallback={null}>
         <Outlet />
@@ -71,7 +72,6 @@ export const routes: RouteObject[] = [
       {
         path: "/",
         element: <AppLayout />,
-        errorElement: <RouteErrorScreen />,
         children: [
           { index: true, element: <DashboardPage /> },
           page("customers", <ContactListPage role="client" />),
@@ -103,8 +103,8 @@ export const routes: RouteObject[] = [
           page("settings/app", <AppSettingsPage />),
         ],
       },
-      { path: "/invoices/:id/preview", element: <InvoicePreviewPage />, errorElement: <RouteErrorScreen /> },
-      { path: "/quotes/:id/preview", element: <QuotePreviewPage />, errorElement: <RouteErrorScreen /> },
+      { path: "/invoices/:id/preview", element: <InvoicePreviewPage /> },
+      { path: "/quotes/:id/preview", element: <QuotePreviewPage /> },
     ],
   },
 ];
