@@ -2,30 +2,40 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup web build run test test-unit test-web test-e2e bench fuzz clean
+# A Node that setup fetched into the checkout (when the system's is missing or too old)
+# comes first for every step; without one this changes nothing.
+export PATH := $(CURDIR)/.tools/node/bin:$(PATH)
 
+.PHONY: setup setup-test web build run test bench fuzz clean
+
+# What building and running need.
 setup:
-	@bash scripts/setup.sh
+	@bash scripts/setup.sh build
+
+# What the tests need on top: the display, WebDriver, xdotool, poppler, the fuzzer's compiler.
+setup-test:
+	@bash scripts/setup.sh test
 
 web: setup
-	cd web && npm run build
+	@bash scripts/build-web.sh
 
+# Configured once; ninja itself re-runs CMake when a CMakeLists.txt changes.
 build: web
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	@[ -f $(BUILD_DIR)/build.ninja ] || cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
 	./$(BUILD_DIR)/vantrel
 
-test: build
+test: build setup-test
 	@bash scripts/test.sh
 
 # The dispatch fuzz target for FUZZ_SECONDS (default 300) from the seed corpus.
 FUZZ_SECONDS ?= 300
-fuzz: build
+fuzz: build setup-test
 	@bash scripts/fuzz.sh $(FUZZ_SECONDS)
 
-bench: build
+bench: build setup-test
 	@bash bench/run.sh
 
 clean:

@@ -46,8 +46,10 @@ struct World {
   std::unique_ptr<webshell::Bridge> bridge;
 
   World() {
-    char pattern[] = "/tmp/vantrel-fuzz-XXXXXX";
-    dir = ::mkdtemp(pattern);
+    // Under $TMPDIR, which scripts/fuzz.sh points at a folder of its own run.
+    std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-fuzz-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    dir = pattern;
     webshell::sql::PoolOptions options;
     options.statement_time_limit = std::chrono::milliseconds(500);
     options.acquire_timeout = std::chrono::seconds(5);

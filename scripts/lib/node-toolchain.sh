@@ -1,0 +1,75 @@
+# Sourced by scripts/setup.sh. Makes sure the `node` first on the PATH can run the locked
+# front-end build (Vite and its plugins want Node ^20.19 or >= 22.12). When the system's Node
+# is missing or older, a pinned Node and npm are unpacked from their npm-registry packages into
+# .tools/node of this checkout; the Makefile puts .tools/node/bin first on the PATH for every
+# step. The system's own Node is never replaced.
+
+NODE_TOOLS_DIR="$PWD/.tools/node"
+PINNED_NODE_VERSION=22.24.0
+PINNED_NPM_VERSION=10.9.11
+
+# node_version_ok VERSION (as `node --version` prints it: v20.19.2)
+node_version_ok() {
+  local v=${1#v} major minor
+  IFS=. read -r major minor _ <<<"$v"
+  [[ "$major" =~ ^[0-9]+$ && "$minor" =~ ^[0-9]+$ ]] || return 1
+  ((major == 20 && minor >= 19)) || ((major == 22 && minor >= 12)) || ((major >= 23))
+}
+
+current_node_ok() {
+  command -v node >/dev/null && command -v npm >/dev/null && node_version_ok "$(node --version 2>/dev/null)"
+}
+
+node_package_arch() {
+  case "$(uname -m)" in
+    x86_64) echo x64 ;;
+    aarch64) echo arm64 ;;
+    armv7l) echo armv7l ;;
+    ppc64le) echo ppc64le ;;
+    s390x) echo s390x ;;
+    *) echo "setup: no Node package for the processor $(uname -m)" >&2; return 1 ;;
+  esac
+}
+
+# Fetches the pinned Node and npm as registry tarballs (no install scripts run) with whatever
+# npm the system has, and unpacks them into a fresh folder that replaces .tools/node at the end,
+# so an interrupted fetch never leaves half a toolchain on the PATH.
+install_project_node() {
+  local arch work
+  arch=$(node_package_arch) || return 1
+  work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-node.XXXXXX")
+  # shellcheck disable=SC2064
+  trap "rm -rf '$work'" RETURN
+  echo "setup: fetching Node $PINNED_NODE_VERSION and npm $PINNED_NPM_VERSION into .tools/node"
+  (cd "$work" && npm pack --silent --pack-destination "$work" \
+    "node-linux-$arch@$PINNED_NODE_VERSION" "npm@$PINNED_NPM_VERSION" >/dev/null) || return 1
+  mkdir -p "$work/tree/bin" "$work/tree/npm"
+  tar -xzf "$work/node-linux-$arch-$PINNED_NODE_VERSION.tgz" -C "$work" package/bin/node
+  mv "$work/package/bin/node" "$work/tree/bin/node"
+  tar -xzf "$work/npm-$PINNED_NPM_VERSION.tgz" -C "$work/tree/npm" --strip-components=1
+  local tool
+  for tool in npm npx; do
+    printf '#!/bin/sh\nexec "%s/bin/node" "%s/npm/bin/%s-cli.js" "$@"\n' \
+      "$NODE_TOOLS_DIR" "$NODE_TOOLS_DIR" "$tool" >"$work/tree/bin/$tool"
+    chmod +x "$work/tree/bin/$tool"
+  done
+  # The wrappers name the final folder; check the binary itself before moving it there.
+  node_version_ok "$("$work/tree/bin/node" --version)" || { echo "setup: the fetched Node does not run" >&2; return 1; }
+  mkdir -p "$(dirname "$NODE_TOOLS_DIR")"
+  rm -rf "$NODE_TOOLS_DIR"
+  mv "$work/tree" "$NODE_TOOLS_DIR"
+}
+
+ensure_node() {
+  export PATH="$NODE_TOOLS_DIR/bin:$PATH"
+  hash -r
+  current_node_ok && return 0
+  if ! command -v npm >/dev/null; then
+    # Only to fetch the pinned toolchain: Debian's own Node and npm.
+    apt_install nodejs npm
+    hash -r
+  fi
+  install_project_node
+  hash -r
+  current_node_ok || { echo "setup: no usable Node (need ^20.19 or >= 22.12; found $(node --version 2>/dev/null || echo none))" >&2; return 1; }
+}
