@@ -36,6 +36,8 @@ webshell::AppContext build_context_on_thread(const webshell::EmbeddedAssets* ass
 }  // namespace
 
 int run() {
+  // First, so that nothing thrown from here on ends in an abort.
+  webshell::install_terminate_handler();
   std::vector<webshell::PluginPtr> plugins;
   plugins.push_back(webshell::make_opener_plugin());
   plugins.push_back(webshell::make_fs_plugin());

@@ -1,5 +1,5 @@
-// The application's database schema: migration 1, applied by the SQL plugin the first
-// time "sqlite:zell.db" is loaded. Its bytes are fixed: the plugin records their SHA-384
+// The application's database schema: migration 1, applied by the SQL plugin when
+// "sqlite:zell.db" is loaded (again on each load until it has succeeded). Its bytes are fixed: the plugin records their SHA-384
 // and refuses a database whose recorded checksum differs, so never edit this text in
 // place; a change of schema needs a new migration.
 #include "schema/schema.h"

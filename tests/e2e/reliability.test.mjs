@@ -1,12 +1,14 @@
 // A hostile page and a closing window, through the real bridge: every refused kind
 // answers with a text and leaves the program serving and the disk outside the scopes
-// untouched; closing the window stops a runaway statement and ends the process.
+// untouched; closing the window stops a runaway statement and ends the process. A book
+// that cannot be opened shows the start-up error screen, never an empty book, and its
+// "Try again" loads anew.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 
-import { createTestEnvironment, defaultBinary, withApp } from "./lib/index.mjs";
+import { createTestEnvironment, defaultBinary, waitUntil, withApp } from "./lib/index.mjs";
 import { removeTestEnvironment } from "./lib/environment.mjs";
 
 const TIMEOUT = { timeout: 180000 };
@@ -140,3 +142,87 @@ test("a data folder the program may not write shows the database error screen, n
     await removeTestEnvironment(env);
   }
 });
+
+const CANNOT_OPEN = "The database could not be opened";
+
+/** The start-up error screen's reason, or null while it is not shown. */
+const shownReason = (app) =>
+  app.executeScript(`const screen = document.querySelector("[role=alert]");
+    return screen && screen.querySelector("h1")?.textContent === ${JSON.stringify(CANNOT_OPEN)}
+      ? screen.querySelector("p").textContent : null;`);
+
+/** The frame: drawn only once the book is open. */
+const frameShown = (app) => app.executeScript(`return !!document.querySelector('aside a[href="/invoices"]');`);
+
+/**
+ * Presses "Try again" and waits for what the new load brings: a new error screen (its
+ * reason) or the frame (null). The screen on show is marked first, so that only one
+ * drawn after the press counts.
+ */
+async function tryAgain(app) {
+  await app.executeScript(`document.querySelector("[role=alert]").dataset.tried = "1";`);
+  await app.clickByText("Try again", { exact: true });
+  const outcome = await waitUntil(() => app.executeScript(`
+    const screen = document.querySelector("[role=alert]");
+    if (screen && !screen.dataset.tried) return { reason: screen.querySelector("p").textContent };
+    if (document.querySelector('aside a[href="/invoices"]')) return { reason: null };
+    return null;`), { timeout: 30000, message: "neither a new error screen nor the frame after Try again" });
+  return outcome.reason;
+}
+
+/** What the first load must have made of the file: the schema, in WAL mode, recorded once. */
+async function assertMigratedBook(app) {
+  assert.deepEqual(await app.sql("SELECT COUNT(*) AS n FROM categories"), [{ n: 19 }]);
+  assert.deepEqual(await app.sql("SELECT version, success FROM _schema_migrations"), [{ version: 1, success: 1 }]);
+  assert.deepEqual(await app.sql("PRAGMA journal_mode"), [{ journal_mode: "wal" }]);
+}
+
+/** Runs `fn` on a desktop whose book file holds `contents` before the program starts. */
+async function withBookFile(t, contents, fn) {
+  const env = await createTestEnvironment();
+  try {
+    fs.mkdirSync(env.appDataDir, { recursive: true });
+    fs.writeFileSync(env.databasePath, contents);
+    await withApp(t, { environment: env }, fn);
+  } finally {
+    await removeTestEnvironment(env);
+  }
+}
+
+test("a zero-byte book file, as an interrupted first start leaves it, opens as a new book", TIMEOUT, (t) =>
+  withBookFile(t, "", async (app) => {
+    await app.waitForText("No invoices yet");
+    assert.equal(await shownReason(app), null);
+    await assertMigratedBook(app);
+  }));
+
+test("Try again loads anew: a file that is no database fails each time with its reason, then opens once it is gone", TIMEOUT, (t) =>
+  withBookFile(t, "these are not the pages of a database, only some text ".repeat(4), async (app) => {
+    const reason = "while executing migrations: error returned from database: (code: 26) file is not a database";
+    await app.waitForText(CANNOT_OPEN);
+    await app.waitForText(app.env.databasePath);
+    assert.equal(await shownReason(app), reason);
+    assert.equal(await frameShown(app), false);
+
+    assert.equal(await tryAgain(app), reason);
+    assert.equal(await frameShown(app), false);
+
+    fs.rmSync(app.env.databasePath);
+    assert.equal(await tryAgain(app), null);
+    await app.waitForText("No invoices yet");
+    await assertMigratedBook(app);
+  }));
+
+test("a book whose migration record no longer matches stays refused on every Try again", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await app.sql("UPDATE _schema_migrations SET checksum = zeroblob(48)");
+    await app.restart();
+    const reason = "migration 1 was previously applied but has been modified";
+    await app.waitForText(CANNOT_OPEN);
+    assert.equal(await shownReason(app), reason);
+    for (let attempt = 1; attempt <= 2; attempt++) {
+      assert.equal(await tryAgain(app), reason, `attempt ${attempt}`);
+      assert.equal(await frameShown(app), false, `attempt ${attempt}`);
+    }
+    await assert.rejects(app.sql("SELECT COUNT(*) AS n FROM categories"), new RegExp(reason));
+  }));

@@ -28,11 +28,13 @@ it("shows why the database could not be opened and where it is, never an empty b
   expect(screen.queryByRole("link")).toBeNull();
   expect(screen.getAllByRole("button").map((b) => b.textContent)).toEqual(["Try again"]);
 
-  // Once the file is readable again, trying again opens the book.
+  // Once the file is readable again, trying again opens the book, with its schema.
   rmSync(host.databaseFile);
   fireEvent.click(screen.getByRole("button", { name: "Try again" }));
   expect(await screen.findByRole("heading", { level: 1, name: "Invoices" })).toBeTruthy();
   expect(screen.queryByText("The database could not be opened")).toBeNull();
+  const count = { db: "sqlite:zell.db", query: "SELECT COUNT(*) AS n FROM categories", values: [] };
+  expect(await host.invoke("plugin:sql|select", count)).toEqual([{ n: 19 }]);
 });
 
 describe("with the load begun before the first render", () => {

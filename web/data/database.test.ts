@@ -1,3 +1,5 @@
+import { mkdirSync, rmSync, writeFileSync } from "node:fs";
+import path from "node:path";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { freshDatabase } from "@/test/sql-host";
 import { DATABASE_URL, deleteAllData, executeBatch, executeSql, selectRows, type SqlValue } from "./database";
@@ -95,6 +97,28 @@ describe("getDatabase", () => {
     expect(await data.selectRows("SELECT 1 AS one")).toEqual([{ one: 1 }]);
     expect(invoke.mock.calls.filter(([c]) => c === "plugin:sql|load")).toHaveLength(2);
     invoke.mockRestore();
+  });
+
+  // What an interrupted first start leaves, and a load that failed and is sent again
+  // (the start-up screen's "Try again"): the book opens with its schema, never empty.
+  it.each([
+    ["a zero-byte file opens as a new book", "", false],
+    ["a load after a failed one migrates the file that is there now", "not a database, only text ".repeat(8), true],
+  ])("%s", async (_, contents, failsFirst) => {
+    const host = await freshDatabase({ load: false });
+    mkdirSync(path.dirname(host.databaseFile), { recursive: true });
+    writeFileSync(host.databaseFile, contents);
+    vi.resetModules();
+    const data = await import("./database");
+    if (failsFirst) {
+      await expect(data.selectRows("SELECT 1")).rejects.toBe(
+        "while executing migrations: error returned from database: (code: 26) file is not a database" +
+          ` (database file: ${host.databaseFile})`,
+      );
+      rmSync(host.databaseFile);
+    }
+    expect(await data.selectRows("SELECT COUNT(*) AS n FROM categories")).toEqual([{ n: 19 }]);
+    expect(await data.selectRows("PRAGMA journal_mode")).toEqual([{ journal_mode: "wal" }]);
   });
 });
 

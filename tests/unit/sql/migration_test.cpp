@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "schema/schema.h"
@@ -27,7 +28,7 @@ MigrationList schema_with(std::string sql) {
 Json load_args(const std::string& db = "sqlite:zell.db") { return Json{{"db", db}}; }
 
 class SqlMigrationTest : public ::testing::Test {
- protected:
+ public:
   TempDir dir;
   std::filesystem::path db_file() const { return dir.data_dir() / "zell.db"; }
   webshell::PluginPtr plugin(MigrationList list = vantrel::vantrel_migrations()) {
@@ -132,19 +133,22 @@ void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
 class SqlMigrationRefusal : public SqlMigrationTest, public ::testing::WithParamInterface<Refusal> {};
 
-TEST_P(SqlMigrationRefusal, FailsTheLoadAndStoresNoPool) {
+TEST_P(SqlMigrationRefusal, FailsEveryLoadAndStoresNoPool) {
   first_start();
   {
     RawDb raw(db_file());
     GetParam().tamper(raw);
   }
   auto p = plugin(schema_with(GetParam().sql));
-  auto a = call(*p, "load", load_args());
-  EXPECT_FALSE(a.ok);
-  // A failed load names the file it could not open.
-  EXPECT_EQ(a.error, GetParam().error + " (database file: " + db_file().string() + ")");
-  auto q = call(*p, "select", select_args("sqlite:zell.db", "SELECT 1"));
-  EXPECT_EQ(q.error, "database not loaded: sqlite:zell.db");
+  // The start-up screen's "Try again" sends the same load again: still refused.
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    auto a = call(*p, "load", load_args());
+    EXPECT_FALSE(a.ok) << "attempt " << attempt;
+    // A failed load names the file it could not open.
+    EXPECT_EQ(a.error, GetParam().error + " (database file: " + db_file().string() + ")") << "attempt " << attempt;
+    auto q = call(*p, "select", select_args("sqlite:zell.db", "SELECT 1"));
+    EXPECT_EQ(q.error, "database not loaded: sqlite:zell.db") << "attempt " << attempt;
+  }
 }
 
 const std::string kSchema(vantrel::INITIAL_SCHEMA_SQL);
@@ -167,22 +171,145 @@ INSTANTIATE_TEST_SUITE_P(
                 "migration 1 is partially applied; fix and remove row from `_schema_migrations` table"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SqlMigrationTest, FailingTextRollsBackAndTheListStaysTaken) {
-  auto p = plugin(schema_with("CREATE TABLE first (id TEXT);\nINSERT INTO missing VALUES (1);\n"));
-  auto a = call(*p, "load", load_args());
-  EXPECT_FALSE(a.ok);
-  EXPECT_EQ(a.error, "while executing migration 1: error returned from database: (code: 1) no such table: missing"
-                     " (database file: " + db_file().string() + ")");
-  RawDb raw(db_file());
-  EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM sqlite_schema WHERE name = 'first'"), "0");
-  EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM _schema_migrations"), "0");
-
-  // The process does not try again: the next load succeeds on the unchanged database.
-  auto again = call(*p, "load", load_args());
-  ASSERT_TRUE(again.ok) << again.error;
-  auto q = call(*p, "select", select_args("sqlite:zell.db", "SELECT * FROM first"));
-  EXPECT_EQ(q.error, "error returned from database: (code: 1) no such table: first");
+// A file as a plain SQLite connection leaves it after `sql`; "" leaves zero bytes.
+void make_file(const std::filesystem::path& file, const std::string& sql) {
+  std::filesystem::create_directories(file.parent_path());
+  if (sql.empty()) {
+    std::ofstream{file};
+    return;
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+  char* message = nullptr;
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+  std::string text = message ? message : "";
+  sqlite3_free(message);
+  sqlite3_close_v2(db);
+  ASSERT_EQ(rc, SQLITE_OK) << text;
 }
+
+// The bookkeeping table as the plugin creates it before the first migration's transaction.
+const std::string kEmptyRecord =
+    "CREATE TABLE _schema_migrations (version BIGINT PRIMARY KEY, description TEXT NOT NULL, "
+    "installed_on TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP, success BOOLEAN NOT NULL, "
+    "checksum BLOB NOT NULL, execution_time BIGINT NOT NULL)";
+
+struct NewBook {
+  const char* name;
+  std::string sql;  // what the file was left with (make_file)
+};
+
+void PrintTo(const NewBook& b, std::ostream* os) { *os << b.name; }
+
+class SqlMigrationNewBook : public SqlMigrationTest, public ::testing::WithParamInterface<NewBook> {};
+
+// What an interrupted first start, or another program's first touch, leaves behind.
+TEST_P(SqlMigrationNewBook, FileWithNoSchemaIsMigratedAsOnAFirstStart) {
+  make_file(db_file(), GetParam().sql);
+  auto p = plugin();
+  auto a = call(*p, "load", load_args());
+  ASSERT_TRUE(a.ok) << a.error;
+  auto q = call(*p, "select", select_args("sqlite:zell.db", "SELECT COUNT(*) AS n FROM categories"));
+  EXPECT_EQ(q.value, Json::parse(R"([{"n":19}])")) << q.error;
+  RawDb raw(db_file());
+  EXPECT_EQ(raw.scalar("PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(raw.scalar("SELECT group_concat(version || ':' || success) FROM _schema_migrations"), "1:1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NoSchema, SqlMigrationNewBook,
+    ::testing::Values(NewBook{"ZeroBytes", ""},
+                      NewBook{"BareHeaderRollbackJournal", "CREATE TABLE t (x); DROP TABLE t"},
+                      NewBook{"BareHeaderWal", "PRAGMA journal_mode = WAL; PRAGMA user_version = 0"},
+                      NewBook{"OnlyAnEmptyMigrationRecord", kEmptyRecord}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A load after a failed one migrates again: it fails again with its reason, or, once
+// the cause is gone, brings the database up to date. It never answers ok on a database
+// that the migration has not.
+struct Retry {
+  const char* name;
+  std::string sql;                             // the registered migration's text
+  std::function<void(SqlMigrationTest&)> before;  // before the first load
+  std::function<void(SqlMigrationTest&)> between;  // between the first and the second load
+  std::string first_error;                     // without the file note
+  std::string second_error;                    // "" for ok
+  std::string kept;                            // a query on the file afterwards, and
+  std::string kept_value;                      // what it reads
+};
+
+void PrintTo(const Retry& r, std::ostream* os) { *os << r.name; }
+
+class SqlMigrationRetry : public SqlMigrationTest, public ::testing::WithParamInterface<Retry> {
+ public:
+  std::optional<RawDb> holder;  // another connection of the file, for the lock case
+};
+
+TEST_P(SqlMigrationRetry, LoadAfterAFailedOneMigratesAgain) {
+  const Retry& r = GetParam();
+  if (r.before) r.before(*this);
+  webshell::sql::PoolOptions options;
+  options.busy_timeout = std::chrono::milliseconds(100);
+  auto p = make_sql_plugin(schema_with(r.sql), dir.data_dir(), options);
+  const std::string note = " (database file: " + db_file().string() + ")";
+
+  auto first = call(*p, "load", load_args());
+  EXPECT_FALSE(first.ok);
+  EXPECT_EQ(first.error, r.first_error + note);
+  if (r.between) r.between(*this);
+
+  auto second = call(*p, "load", load_args());
+  auto read = call(*p, "select", select_args("sqlite:zell.db", "SELECT COUNT(*) AS n FROM categories"));
+  if (r.second_error.empty()) {
+    ASSERT_TRUE(second.ok) << second.error;
+    EXPECT_EQ(read.value, Json::parse(R"([{"n":19}])")) << read.error;
+    EXPECT_EQ(RawDb(db_file()).scalar("SELECT group_concat(version || ':' || success) FROM _schema_migrations"), "1:1");
+  } else {
+    EXPECT_EQ(second.error, r.second_error + note);
+    EXPECT_EQ(read.error, "database not loaded: sqlite:zell.db");
+  }
+  if (!r.kept.empty()) {
+    EXPECT_EQ(RawDb(db_file()).scalar(r.kept), r.kept_value);
+  }
+}
+
+const std::string kFailingText = "CREATE TABLE first (id TEXT);\nINSERT INTO missing VALUES (1);\n";
+const std::string kWalRefused =
+    "while executing migration 1: error returned from database: (code: 1) cannot change into wal mode from "
+    "within a transaction";
+
+INSTANTIATE_TEST_SUITE_P(
+    Retries, SqlMigrationRetry,
+    ::testing::Values(
+        // The text is rolled back each time; nothing of it stays.
+        Retry{"FailingTextFailsEveryTime", kFailingText, {}, {},
+              "while executing migration 1: error returned from database: (code: 1) no such table: missing",
+              "while executing migration 1: error returned from database: (code: 1) no such table: missing",
+              "SELECT (SELECT COUNT(*) FROM sqlite_schema WHERE name = 'first') || ':' || "
+              "(SELECT COUNT(*) FROM _schema_migrations)",
+              "0:0"},
+        // Another program's file, in another journal mode: never taken over.
+        Retry{"ForeignFileFailsEveryTimeAndKeepsItsTable", kSchema,
+              [](SqlMigrationTest& t) { make_file(t.db_file(), "CREATE TABLE own (x); INSERT INTO own VALUES (1)"); },
+              {}, kWalRefused, kWalRefused, "SELECT group_concat(x) FROM own", "1"},
+        Retry{"LockedThenReleased", kSchema,
+              [](SqlMigrationTest& t) {
+                make_file(t.db_file(), "PRAGMA journal_mode = WAL");
+                auto& self = static_cast<SqlMigrationRetry&>(t);
+                self.holder.emplace(t.db_file());
+                ASSERT_EQ(self.holder->exec("BEGIN IMMEDIATE"), "");
+              },
+              [](SqlMigrationTest& t) { static_cast<SqlMigrationRetry&>(t).holder.reset(); },
+              "while executing migrations: error returned from database: (code: 5) database is locked", "", "", ""},
+        Retry{"NotADatabaseThenRemoved", kSchema,
+              [](SqlMigrationTest& t) {
+                std::filesystem::create_directories(t.db_file().parent_path());
+                std::ofstream(t.db_file()) << std::string(200, 'x');
+              },
+              [](SqlMigrationTest& t) { std::filesystem::remove(t.db_file()); },
+              "while executing migrations: error returned from database: (code: 26) file is not a database", "",
+              "PRAGMA journal_mode", "wal"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqlMigrationTest, ConcurrentLoadsMigrateOnceAndResolveAfterTheSchemaExists) {
   // A migration slow enough that the other loads arrive while it runs.

@@ -19,6 +19,40 @@ sqlite3* open_handle(const std::filesystem::path& file, int flags) {
   return db;
 }
 
+// First column of the first row as text; empty when there is no row. Throws SqlError.
+std::string scalar(sqlite3* db, const char* sql) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) throw_database_error(db);
+  int rc = sqlite3_step(st);
+  std::string out;
+  if (rc == SQLITE_ROW) {
+    auto* text = sqlite3_column_text(st, 0);
+    if (text) out = reinterpret_cast<const char*>(text);
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw_database_error(db);
+  return out;
+}
+
+// Nothing in it yet: no schema object at all, or only the migration record with no row
+// in it (the record is created before the first migration's transaction, so a first
+// start that failed after it, or an older build's, leaves just that).
+bool holds_nothing(sqlite3* db) {
+  if (scalar(db, "SELECT COUNT(*) FROM sqlite_schema WHERE tbl_name <> '_schema_migrations'") != "0") return false;
+  if (scalar(db, "SELECT COUNT(*) FROM sqlite_schema WHERE tbl_name = '_schema_migrations'") == "0") return true;
+  return scalar(db, "SELECT COUNT(*) FROM _schema_migrations") == "0";
+}
+
+void set_wal(sqlite3* db) {
+  int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) throw_database_error(db);
+}
+
+struct CloseHandle {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Handle = std::unique_ptr<sqlite3, CloseHandle>;
+
 }  // namespace
 
 Connection::Connection(const std::filesystem::path& file, std::chrono::milliseconds busy_timeout,
@@ -99,13 +133,24 @@ bool Connection::rollback_if_open() {
 
 void create_database_file(const std::filesystem::path& file, std::chrono::milliseconds busy_timeout) {
   std::error_code ec;
-  if (std::filesystem::exists(file, ec)) return;
-  sqlite3* db = open_handle(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  sqlite3_busy_timeout(db, static_cast<int>(busy_timeout.count()));
-  int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-  std::string text = rc == SQLITE_OK ? std::string() : database_error_text(db);
-  sqlite3_close_v2(db);
-  if (rc != SQLITE_OK) throw SqlError(text);
+  if (!std::filesystem::exists(file, ec)) {
+    Handle db(open_handle(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
+    sqlite3_busy_timeout(db.get(), static_cast<int>(busy_timeout.count()));
+    set_wal(db.get());
+    return;
+  }
+  // A file that cannot be opened or read as a database is left for the load to report.
+  bool fresh = false;
+  Handle db;
+  try {
+    db.reset(open_handle(file, SQLITE_OPEN_READWRITE));
+    sqlite3_busy_timeout(db.get(), static_cast<int>(busy_timeout.count()));
+    fresh = scalar(db.get(), "PRAGMA journal_mode") != "wal" && holds_nothing(db.get());
+  } catch (const SqlError&) {
+    return;
+  }
+  // Now, before the migration's transaction, in which the mode can no longer change.
+  if (fresh) set_wal(db.get());
 }
 
 }  // namespace webshell::sql

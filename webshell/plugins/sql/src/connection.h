@@ -57,7 +57,10 @@ class Connection {
   std::string denied_;
 };
 
-// Creates an empty database file in write-ahead-log mode if it does not exist yet.
+// Creates an empty database file in write-ahead-log mode if it does not exist yet. A file
+// that exists but holds nothing yet (zero bytes, a bare header, or only an empty migration
+// record: what an interrupted first start leaves) is a new database too and gets the same
+// mode; any other file is left as it is. Throws SqlError.
 void create_database_file(const std::filesystem::path& file, std::chrono::milliseconds busy_timeout);
 
 }  // namespace webshell::sql

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <set>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -124,7 +125,11 @@ std::string load_failure_text(const std::string& reason, const std::string& url,
 }
 
 struct State {
-  MigrationList pending;  // taken by the first load of each string
+  // Each string's migrations run on its loads until one has succeeded: a load after a
+  // failed or refused one tries again, so no load answers ok on a database they have
+  // not brought up to date.
+  MigrationList migrations;
+  std::set<std::string> migrated;
   std::mutex migration_lock;
   // Two first loads must not both see the file missing and race to create it.
   std::mutex create_lock;
@@ -177,21 +182,20 @@ struct State {
     auto pool = std::make_shared<Pool>(file, options);
     {
       // Held until the migration has finished, so a concurrent load of the same string
-      // waits here and then finds nothing left to apply.
+      // waits here and then finds nothing left to apply (or tries again if it failed).
       std::lock_guard lock(migration_lock);
-      std::vector<Migration> migrations;
-      if (auto it = pending.find(url); it != pending.end()) {
-        migrations = std::move(it->second);
-        pending.erase(it);
-      }
+      const std::vector<Migration>* todo = nullptr;
+      if (auto it = migrations.find(url); it != migrations.end() && !it->second.empty() && !migrated.count(url))
+        todo = &it->second;
       run_on(*pool, [&](Connection& conn) {
-        if (!migrations.empty()) {
-          run_migrations(conn, migrations);
+        if (todo) {
+          run_migrations(conn, *todo);
         } else {
           // Reads the header, so that a file that is no database fails the load.
           conn.exec("SELECT 1 FROM sqlite_schema LIMIT 1");
         }
       });
+      if (todo) migrated.insert(url);
     }
     std::shared_ptr<Pool> replaced;
     {
@@ -208,7 +212,7 @@ class SqlPlugin final : public Plugin {
  public:
   SqlPlugin(MigrationList migrations, std::filesystem::path data_dir, PoolOptions options)
       : state_(std::make_shared<State>()) {
-    state_->pending = std::move(migrations);
+    state_->migrations = std::move(migrations);
     state_->data_dir = std::move(data_dir);
     state_->options = options;
   }
