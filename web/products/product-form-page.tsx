@@ -3,6 +3,7 @@ import { Controller, useForm, useWatch, type Control } from "react-hook-form";
 import { useLocation, useNavigate, useParams } from "react-router";
 import {
   FormField,
+  FormNumberInput,
   FormPageHeader,
   Input,
   RECORD_PAGE_CLASSES,
@@ -107,7 +108,7 @@ function ProductForm({ editId }: { editId?: string }) {
   };
 
   const numberInput = (field: NumberField, limits: { max?: number; step: number }) => (
-    <Input id={`product-${field}`} type="number" min={0} max={limits.max} step={limits.step} {...register(field, { valueAsNumber: true })} />
+    <FormNumberInput id={`product-${field}`} control={control} name={field} min={0} max={limits.max} step={limits.step} />
   );
 
   return (
