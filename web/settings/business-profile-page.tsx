@@ -2,7 +2,7 @@
 // values every invoice and quote the customer receives is filled from.
 import { useQueryClient } from "@tanstack/react-query";
 import { Controller, useForm, type UseFormRegister } from "react-hook-form";
-import { CURRENCIES, MAX_PAYMENT_TERMS_DAYS, useBusinessProfile, useUpdateBusinessProfile, type BusinessProfile } from "@/data";
+import { CURRENCIES, MAX_PAYMENT_TERMS_DAYS, settingsKeys, useBusinessProfile, useUpdateBusinessProfile, type BusinessProfile } from "@/data";
 import { invoiceKeys, quoteKeys } from "@/documents";
 import { FormField, FormNumberInput, Input, cn, toast } from "@/ui";
 import { ChoiceSelect, type Choice } from "./choice-select";
@@ -57,10 +57,11 @@ export function BusinessProfileForm({ profile }: { profile: BusinessProfile }) {
   const onSubmit = async (values: BusinessProfile) => {
     try {
       await update.mutateAsync(values);
-      // The next-number proposals read prefix, currency, VAT rate and terms with their own
-      // queries. Kept, even as stale data shown while it is read again, they would start
-      // the next document on the old values; reset, the next form waits for fresh ones.
-      for (const queryKey of [invoiceKeys.nextNumber, quoteKeys.nextNumber]) {
+      // The next-number proposals and a new product's VAT rate read the profile with their
+      // own queries. Kept, even as stale data shown while it is read again, they would
+      // start the next document or product on the old values; reset, the next form waits
+      // for fresh ones.
+      for (const queryKey of [invoiceKeys.nextNumber, quoteKeys.nextNumber, settingsKeys.defaultTaxRate]) {
         void queryClient.resetQueries({ queryKey });
       }
       toast.success("Business profile saved");

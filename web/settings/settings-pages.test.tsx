@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 // The settings pages on the real SQL plugin: the spinner until the row is there, what a
-// save writes back for the fields the page has no input for, and the profile's number
-// fields under each separator setting.
+// save writes back for the fields the page has no input for, the profile's number fields
+// under each separator setting and the reads a profile save sends to be read afresh.
 import type { ReactElement } from "react";
 import { afterEach, describe, expect, it } from "vitest";
 import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
@@ -105,5 +105,22 @@ describe("BusinessProfileForm number fields", () => {
     expect(client.getMutationCache().getAll()).toEqual([]);
     expect([field.value, field.validationMessage]).toEqual([text, message]);
     expect(await profileRow()).toEqual(before);
+  });
+
+  it("a save sends the next-number reads and a new product's VAT rate to be read afresh", async () => {
+    const client = testQueryClient({ staleTime: 30_000 });
+    const keys = [["next-invoice-number"], ["next-quote-number"], ["default-tax-rate"]];
+    for (const key of keys) client.setQueryData(key, { cached: true });
+    render(
+      <MemoryRouter>
+        <BusinessProfilePage />
+      </MemoryRouter>,
+      { wrapper: withQueryClient(client) },
+    );
+    const field = await screen.findByLabelText<HTMLInputElement>("Default Tax Rate (%)");
+    fireEvent.change(field, { target: { value: "14" } });
+    fireEvent.click(screen.getByText("Save Changes"));
+    await waitFor(() => expect(keys.map((key) => client.getQueryData(key))).toEqual([undefined, undefined, undefined]));
+    expect((await profileRow()).default_tax_rate).toBe(14);
   });
 });
