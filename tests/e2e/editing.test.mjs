@@ -1,21 +1,23 @@
 // Editing keeps what the user typed, on the real window: number fields of the line editor
-// and the document discount under real key events, the invoice form at 800 × 600 and
-// 1024 × 768 (no control too narrow, none over another), a 5,000-character name in the
-// lists, and list rows opened from the keyboard.
+// and the document discount under real key events, with the default separators and with
+// a space and a decimal comma; the invoice form at 800 × 600 and 1024 × 768 (no control
+// too narrow, none over another), a 5,000-character name in the lists, and list rows
+// opened from the keyboard.
 import assert from "node:assert/strict";
 import { test } from "node:test";
+import { isDeepStrictEqual } from "node:util";
 import { Key } from "selenium-webdriver";
 
-import { STAMP, pick, seedContact, typeOver, waitFor } from "./lib/flows.mjs";
+import { STAMP, pick, seedContact, totalsBox, typeOver, waitFor } from "./lib/flows.mjs";
 import { withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 240000 };
 const LINE = '[data-line-index="0"]';
 const PRICE = `${LINE} [data-col="unit-price"]`;
 const DISCOUNT = '[data-col="doc-discount"]';
-/** What a field shows while it holds a text the web view cannot read as a number. */
-const UNREADABLE = { text: "", unreadable: true };
 const shown = (text) => ({ text, unreadable: false });
+/** A text kept as typed and refused as no number. */
+const unreadable = (text) => ({ text, unreadable: true });
 
 // Typed over the field's selected text, then left with Tab. `price`: the line's amount
 // (quantity 1) while typing and after leaving; the discount's cases read the taxable
@@ -24,9 +26,9 @@ const TYPING = [
   { name: ".5", keys: [".5"], focused: shown(".5"), left: shown(".5"), price: [0.5, 0.5] },
   { name: "0.5", keys: ["0.5"], focused: shown("0.5"), left: shown("0.5"), price: [0.5, 0.5] },
   { name: "12.50", keys: ["12.50"], focused: shown("12.50"), left: shown("12.50"), price: [12.5, 12.5] },
-  // The web view cannot read a decimal comma: the number stays at the last readable "12",
-  // the text stays as typed, and leaving the field shows the 0 it counts as.
-  { name: "12,50", keys: ["12,50"], focused: UNREADABLE, left: shown("0"), price: [12, 0] },
+  // Under the default separators a comma groups thousands, so "12,50" is no number: the
+  // number stays at the last readable 12, and the text stays as typed, refused, also once left.
+  { name: "12,50", keys: ["12,50"], focused: unreadable("12,50"), left: unreadable("12,50"), price: [12, 12] },
   { name: "-3", keys: ["-3"], focused: shown("-3"), left: shown("-3"), price: [-3, -3] },
   { name: "1e3", keys: ["1e3"], focused: shown("1e3"), left: shown("1e3"), price: [1000, 1000] },
   { name: "clear and retype", keys: [Key.BACK_SPACE, "7"], focused: shown("7"), left: shown("7"), price: [7, 7] },
@@ -39,11 +41,11 @@ const money = (amount) => {
   return `${amount < 0 ? "-" : ""}R ${whole.replace(/\B(?=(\d{3})+$)/g, ",")}.${cents}`;
 };
 
-/** The field's text (or that it holds an unreadable one), whether it has the focus, and an amount. */
+/** The field's text, whether it is refused as no number, whether it has the focus, and an amount. */
 const fieldState = (app, selector, amountSelector) =>
   app.executeScript(
     `const field = document.querySelector(arguments[0]);
-     return { text: field.value, unreadable: field.validity.badInput, focused: document.activeElement === field,
+     return { text: field.value, unreadable: field.validationMessage === "Enter a number", focused: document.activeElement === field,
               amount: document.querySelector(arguments[1]).textContent.trim() };`,
     selector,
     amountSelector,
@@ -107,6 +109,51 @@ test("number fields keep the text as typed and the totals follow what parses", T
     assert.deepEqual(await app.sql("SELECT i.discount_percent, l.quantity, l.unit_price FROM invoices i JOIN line_items l ON l.invoice_id = i.id"), [
       { discount_percent: 2.5, quantity: 0.5, unit_price: 12.5 },
     ]);
+  }));
+
+test("with a space and a decimal comma, amounts typed as they are shown are read, stored and totalled", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await app.goto("/");
+    await app.sql("UPDATE app_settings SET thousand_separator = ' ', decimal_separator = ','");
+    await seedContact(app, "c-acme", "Acme Trading");
+    await app.goto("/invoices/new");
+    await pick(app, '[data-picker="contact"]', "Acme", "Acme Trading");
+    await app.clickByText("Add Line Item", { exact: true });
+    const second = '[data-line-index="1"]';
+    await app.waitForSelector(`${second} [data-col="unit-price"]`);
+
+    // Typed key by key: "18," and "1 01" on the way are no harm.
+    const lineTotal = `${LINE} [data-col="total"]`;
+    const { focused, left } = await typeCase(app, PRICE, lineTotal, { keys: ["18,50"] });
+    assert.deepEqual(focused, { text: "18,50", unreadable: false, focused: true, amount: "R 21,27" });
+    assert.deepEqual(left, { text: "18,50", unreadable: false, focused: false, amount: "R 21,27" });
+    await typeOver(app, `${second} [data-col="unit-price"]`, "1 018,50");
+    await waitFor("the second line's total", async () =>
+      (await app.executeScript("return document.querySelector(arguments[0]).textContent", `${second} [data-col="total"]`)) === "R 1 171,28");
+    for (const [line, description] of [[LINE, "Half day"], [second, "Licence"]]) {
+      await typeOver(app, `${line} [data-col="description"]`, description);
+    }
+    const totals = '[data-totals="editor"]';
+    assert.deepEqual((await totalsBox(app, totals)).at(-1), ["Total", "R 1 192,55"]);
+
+    // No number in either form: kept as typed, and the web view refuses the form, pointing at the field.
+    await typeOver(app, PRICE, "18,5,0");
+    await app.clickByText("Create Invoice", { exact: true });
+    await waitFor("the refused price to take the focus", () =>
+      app.executeScript("return document.activeElement === document.querySelector(arguments[0])", PRICE));
+    assert.deepEqual(await fieldState(app, PRICE, lineTotal), { text: "18,5,0", unreadable: true, focused: true, amount: "R 21,27" });
+    assert.deepEqual(await app.sql("SELECT COUNT(*) AS n FROM invoices"), [{ n: 0 }]);
+
+    await typeOver(app, PRICE, "18,50");
+    await app.clickByText("Create Invoice", { exact: true });
+    await app.waitForText("Invoice created");
+    assert.deepEqual(await app.sql("SELECT item_description, unit_price FROM line_items ORDER BY sort_order"), [
+      { item_description: "Half day", unit_price: 18.5 },
+      { item_description: "Licence", unit_price: 1018.5 },
+    ]);
+    // The detail page the save opens shows the same total.
+    await waitFor("the detail page's total", async () =>
+      isDeepStrictEqual((await totalsBox(app, '[data-totals="document"]')).at(-1), ["Total Due", "R 1 192,55"]));
   }));
 
 /** Resizes the window over WebDriver and waits until the page has the new width. */

@@ -1,6 +1,8 @@
 // The settings pages on the real window: the business profile filling the next invoice
-// without setting its counter back, emptied number fields, every application setting
-// stored and applied without a reload, the equal-separator refusal, and erasing all data.
+// without setting its counter back, emptied number fields, the profile's numbers typed
+// with a decimal comma and its terms refused beyond their limits, every application
+// setting stored and applied without a reload, the equal-separator refusal, and erasing
+// all data.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
@@ -129,15 +131,13 @@ test("a profile save fills the next invoice and keeps the counter an invoice adv
     await waitFor("the proposed quote number", async () => (await fieldValue(app, "#quote-number")) === "BQ-0001");
   }));
 
-test("an emptied number field, or terms no calendar holds, fail with the page's toast and change nothing", TIMEOUT, (t) =>
+test("an emptied number field fails with the page's toast and changes nothing", TIMEOUT, (t) =>
   withApp(t, async (app) => {
     const profile = ["/settings/business-profile", "Trading Name", "Save Changes", "Failed to save profile", "business_profile"];
     const settings = ["/settings/app", "Date Format", "Save Settings", "Failed to save settings: ", "app_settings"];
     const cases = [
       [profile, "Default Tax Rate (%)", ""],
       [profile, "Payment Terms (days)", ""],
-      // Due a quarter of a million years on: the next invoice could not propose a due date.
-      [profile, "Payment Terms (days)", "99999999"],
       [settings, "Overdue Alert After (days)", ""],
       [settings, "Quote Expiry Warning (days)", ""],
     ];
@@ -155,6 +155,28 @@ test("an emptied number field, or terms no calendar holds, fail with the page's 
       }
       assert.deepEqual(await app.sql(`SELECT * FROM ${table}`), before, `${numberLabel}: the row changed`);
     }
+  }));
+
+test("the profile takes numbers with a decimal comma, and the web view refuses terms no calendar holds, saying why", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await app.goto("/");
+    await app.sql("UPDATE app_settings SET thousand_separator = ' ', decimal_separator = ','");
+    const before = await profileRow(app);
+    await openPage(app, "/settings/business-profile", "Trading Name");
+    const terms = await app.fieldByLabel("Payment Terms (days)");
+    // Due a quarter of a million years on: the next invoice could not propose a due date.
+    await app.fill(terms, "99 999 999");
+    await app.clickByText("Save Changes", { exact: true });
+    await waitFor("the refused terms to take the focus", () => app.executeScript("return document.activeElement === arguments[0]", terms));
+    assert.equal(await app.executeScript("return arguments[0].validationMessage", terms), "Value must be less than or equal to 36500");
+    assert.equal(await app.executeScript(`return document.querySelectorAll("${TOAST}").length`), 0);
+    assert.deepEqual(await profileRow(app), before);
+
+    await app.fill(terms, "36 500");
+    await app.fill(await app.fieldByLabel("Default Tax Rate (%)"), "15,5");
+    await save(app, "Save Changes", "Business profile saved");
+    assert.deepEqual(await profileRow(app), { ...before, payment_terms_days: 36500, default_tax_rate: 15.5, updated_at: (await profileRow(app)).updated_at });
+    assert.equal(await fieldValue(app, "#profile-default_tax_rate"), "15,5");
   }));
 
 test("every application setting is stored as chosen and applied without a reload", TIMEOUT, (t) =>

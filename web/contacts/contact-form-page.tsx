@@ -5,6 +5,7 @@ import { Copy } from "lucide-react";
 import {
   Button,
   FormField,
+  FormNumberInput,
   FormPageHeader,
   Input,
   Select,
@@ -168,12 +169,8 @@ function ContactForm({ editId, defaultRole }: { editId?: string; defaultRole: Co
 
       <RecordSection title="Financial Defaults" columns={4}>
         <FormField label="Payment Terms" htmlFor="contact-payment_terms_days" {...FIELD_LOOK}>
-          {/* An emptied field reads as NaN, which the database refuses: the save fails, nothing changes. */}
-          <Input
-            id="contact-payment_terms_days"
-            type="number"
-            {...register("payment_terms_days", { valueAsNumber: true })}
-          />
+          {/* An emptied field holds NaN, which the database refuses: the save fails, nothing changes. */}
+          <FormNumberInput id="contact-payment_terms_days" control={control} name="payment_terms_days" />
         </FormField>
       </RecordSection>
 

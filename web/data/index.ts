@@ -11,3 +11,4 @@ export * from "./appearance";
 export * from "./dates";
 export * from "./invalidate";
 export type { PagedResult } from "./paged-result";
+export * from "./number-text";

@@ -11,6 +11,8 @@ export const BUSINESS_PROFILE_ID = "business-profile-singleton";
 export const settingsKeys = {
   appSettings: ["app-settings"] as const,
   businessProfile: ["business-profile"] as const,
+  /** A new product's starting VAT rate, read from the profile on its own. */
+  defaultTaxRate: ["default-tax-rate"] as const,
 };
 
 export type ColorScheme = "system" | "light" | "dark";

@@ -2,6 +2,7 @@
 import { useState } from "react";
 import { afterEach, describe, expect, it } from "vitest";
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { setNumberSeparators } from "@/data";
 import { testQueryClient, withQueryClient } from "@/test/fixtures";
 import type { EditorLine } from "./document-totals";
 import { newEditorLine, withProduct } from "./editor-lines";
@@ -65,6 +66,26 @@ describe("LineItemsEditor", () => {
 
     fireEvent.change(document.querySelectorAll('[data-col="description"]')[1], { target: { value: "renamed" } });
     expect(latest.map((l) => l.item_description)).toEqual(["a", "renamed"]);
+  });
+
+  it("reads a price and a discount typed as amounts are shown, and keeps an unreadable one as typed", () => {
+    setNumberSeparators({ thousandSeparator: " ", decimalSeparator: "," });
+    try {
+      renderEditor([{ ...newEditorLine(), quantity: 2 }]);
+      const price = document.querySelector<HTMLInputElement>('[data-col="unit-price"]')!;
+      fireEvent.change(price, { target: { value: "1 018,50" } });
+      fireEvent.change(document.querySelector('[data-col="doc-discount"]')!, { target: { value: "2,5" } });
+      expect(latest[0].unit_price).toBe(1018.5);
+      expect(document.querySelector('[data-line-index="0"] [data-col="amount"]')?.textContent).toBe("R 2 037,00");
+      // 2 037 less 2.5 %, plus 15 %: 2 283.986.
+      expect(totalText("Total")).toBe("R 2 283,99");
+
+      fireEvent.change(price, { target: { value: "1 018,5,0" } });
+      fireEvent.blur(price);
+      expect([latest[0].unit_price, price.value, price.validationMessage]).toEqual([1018.5, "1 018,5,0", "Enter a number"]);
+    } finally {
+      setNumberSeparators({ thousandSeparator: ",", decimalSeparator: "." });
+    }
   });
 
   it("shows the worked example's totals with the discount row", () => {

@@ -75,13 +75,13 @@ export function LineItemsEditor({
                     value={line.item_description}
                     onChange={(e) => update(line._key, { item_description: e.target.value })}
                   />
-                  <LineNumberCell column="quantity" label="Qty" step="0.01" value={line.quantity} onValue={(v) => update(line._key, { quantity: v })} />
-                  <LineNumberCell column="unit-price" label="Unit Price" step="0.01" value={line.unit_price} onValue={(v) => update(line._key, { unit_price: v })} />
+                  <LineNumberCell column="quantity" label="Qty" step={0.01} value={line.quantity} onValue={(v) => update(line._key, { quantity: v })} />
+                  <LineNumberCell column="unit-price" label="Unit Price" step={0.01} value={line.unit_price} onValue={(v) => update(line._key, { unit_price: v })} />
                   <span data-col="amount" className="text-right text-xs tabular-nums">
                     {money(line.quantity * line.unit_price)}
                   </span>
-                  <LineNumberCell column="discount" label="Disc%" max={100} step="0.5" value={line.discount_percent} onValue={(v) => update(line._key, { discount_percent: v })} />
-                  <LineNumberCell column="tax-rate" label="Tax%" max={100} step="0.5" value={line.tax_rate} onValue={(v) => update(line._key, { tax_rate: v })} />
+                  <LineNumberCell column="discount" label="Disc%" max={100} step={0.5} value={line.discount_percent} onValue={(v) => update(line._key, { discount_percent: v })} />
+                  <LineNumberCell column="tax-rate" label="Tax%" max={100} step={0.5} value={line.tax_rate} onValue={(v) => update(line._key, { tax_rate: v })} />
                   <span data-col="total" className="text-right text-xs font-medium tabular-nums">
                     {money(lineGrossAmount(line))}
                   </span>
@@ -133,7 +133,7 @@ export function LineItemsEditor({
                   aria-label="Discount %"
                   min={0}
                   max={100}
-                  step="0.5"
+                  step={0.5}
                   className="h-6 w-16 px-1.5 text-right text-xs"
                   value={docDiscountPercent}
                   onValueChange={onDocDiscountChange}
@@ -156,7 +156,7 @@ export function LineItemsEditor({
   );
 }
 
-/** One number column of a line, named by its column head; the web view keeps it at or above 0. */
+/** One number column of a line, named by its column head; at or above 0, or the form is not submitted. */
 function LineNumberCell({
   column,
   label,
@@ -168,7 +168,7 @@ function LineNumberCell({
   column: string;
   label: string;
   max?: number;
-  step: string;
+  step: number;
   value: number;
   onValue: (value: number) => void;
 }) {

@@ -1,7 +1,7 @@
 // The product and category cache keys live here: the catalogue pages read and write only
 // through these hooks. Product writes also mark the document pickers' product list stale.
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
-import { invalidateKeys } from "@/data";
+import { invalidateKeys, settingsKeys } from "@/data";
 import { pickerKeys } from "@/documents";
 import {
   createProduct,
@@ -20,7 +20,7 @@ export const productKeys = {
   list: (type: ProductTypeFilter, page: number, pageSize: number, search: string | undefined) =>
     ["products", type, page, pageSize, search] as const,
   detail: (id: string) => ["product", id] as const,
-  defaultTaxRate: ["default-tax-rate"] as const,
+  defaultTaxRate: settingsKeys.defaultTaxRate,
 };
 
 // The categories are only read (no page writes one), so nothing invalidates these.

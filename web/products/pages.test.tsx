@@ -3,7 +3,8 @@
 // what a save stores; the list's and the detail page's stock and pricing display.
 import { afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { cleanup, fireEvent, screen, waitFor } from "@testing-library/react";
-import { executeSql, selectRows } from "@/data";
+import { executeSql, selectRows, settingsKeys } from "@/data";
+import { testQueryClient } from "@/test/fixtures";
 import { installLayoutShims } from "@/test/jsdom-layout";
 import { renderRoutes } from "@/test/render-routes";
 import { freshDatabase } from "@/test/sql-host";
@@ -23,14 +24,18 @@ beforeEach(async () => {
 
 afterEach(cleanup);
 
-const renderAt = (path: string) =>
-  renderRoutes(path, {
-    "/products": <ProductsPage />,
-    "/products/new": <ProductFormPage />,
-    "/products/:id/edit": <ProductFormPage />,
-    "/products/:id": <ProductDetailPage />,
-    "/categories": <CategoriesPage />,
-  });
+const renderAt = (path: string, client = testQueryClient()) =>
+  renderRoutes(
+    path,
+    {
+      "/products": <ProductsPage />,
+      "/products/new": <ProductFormPage />,
+      "/products/:id/edit": <ProductFormPage />,
+      "/products/:id": <ProductDetailPage />,
+      "/categories": <CategoriesPage />,
+    },
+    client,
+  );
 
 const input = (id: string) => document.querySelector<HTMLInputElement>(`#product-${id}`)!;
 const submit = () => fireEvent.submit(document.querySelector("form")!);
@@ -49,6 +54,51 @@ describe("ProductFormPage", () => {
     await waitFor(() => expect(input("tax_rate").value).toBe(shown));
     expect(input("unit_price").value).toBe("0");
     expect(screen.getByText("New Product / Service")).toBeTruthy();
+  });
+
+  it("keeps a rate typed before the business default arrives, and follows the default only while untouched", async () => {
+    await executeSql("UPDATE business_profile SET default_tax_rate = 14");
+    const client = testQueryClient();
+    const rateRead = () => client.getQueryState(settingsKeys.defaultTaxRate);
+    renderAt("/products/new", client);
+    // Untouched: a later read of the default (the profile saved meanwhile) still applies.
+    await waitFor(() => expect(input("tax_rate").value).toBe("14"));
+    await executeSql("UPDATE business_profile SET default_tax_rate = 9");
+    await client.invalidateQueries({ queryKey: settingsKeys.defaultTaxRate });
+    await waitFor(() => expect(input("tax_rate").value).toBe("9"));
+
+    fireEvent.input(input("tax_rate"), { target: { value: "7.5" } });
+    await executeSql("UPDATE business_profile SET default_tax_rate = 10");
+    await client.invalidateQueries({ queryKey: settingsKeys.defaultTaxRate });
+    await waitFor(() => expect(rateRead()?.data).toBe(10));
+    expect(input("tax_rate").value).toBe("7.5");
+
+    cleanup();
+    const fresh = testQueryClient();
+    renderAt("/products/new", fresh);
+    // Typed while the first read is still on its way.
+    expect(fresh.getQueryState(settingsKeys.defaultTaxRate)?.status).toBe("pending");
+    fireEvent.input(input("tax_rate"), { target: { value: "7.5" } });
+    await waitFor(() => expect(fresh.getQueryState(settingsKeys.defaultTaxRate)?.data).toBe(10));
+    expect(input("tax_rate").value).toBe("7.5");
+    fireEvent.change(input("name"), { target: { value: "Typed rate" } });
+    fireEvent.click(screen.getByText("Create Product"));
+    await detailPageShown();
+    expect(await selectRows("SELECT tax_rate FROM products")).toEqual([{ tax_rate: 7.5 }]);
+  });
+
+  it.each([
+    ["ticked", true, { excl: "R 100.00", vat: "R 15.00", incl: "R 115.00" }],
+    ["cleared", false, { excl: "R 115.00", vat: "R 17.25", incl: "R 132.25" }],
+  ])("prices a typed 115 at 15 %% with 'Price includes VAT' %s, without the product page's note", async (_label, ticked, amounts) => {
+    renderAt("/products/new");
+    await waitFor(() => expect(input("tax_rate").value).toBe("15"));
+    fireEvent.input(input("unit_price"), { target: { value: "115" } });
+    if (ticked) fireEvent.click(input("is_tax_inclusive"));
+    const strip = document.querySelector("[data-pricing-strip]")!;
+    const amount = (name: string) => strip.querySelector(`[data-amount="${name}"]`)?.textContent;
+    await waitFor(() => expect({ excl: amount("excl"), vat: amount("vat"), incl: amount("incl") }).toEqual(amounts));
+    expect(strip.querySelector("[data-vat-note]")).toBeNull();
   });
 
   it("saves nothing without a name and puts the focus in the name", async () => {

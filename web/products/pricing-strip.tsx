@@ -6,14 +6,15 @@ export function PricingStrip({
   rate,
   inclusive,
   money,
-  showMargin = false,
+  margin = false,
 }: {
   pricing: Pricing;
   rate: number;
+  /** The stored flag, for the product page's note on how VAT applies; the form's strip has no note. */
   inclusive?: number | boolean;
   money: (amount: number) => string;
-  /** The form shows the margin here; the product page shows the note on how VAT applies. */
-  showMargin?: boolean;
+  /** The form shows the margin here, when there is one. */
+  margin?: boolean;
 }) {
   return (
     <div data-pricing-strip className="flex flex-wrap items-center gap-x-6 gap-y-1 border-t bg-muted/30 px-4 py-2 text-xs">
@@ -29,13 +30,13 @@ export function PricingStrip({
         <span className="text-muted-foreground">Incl. VAT: </span>
         <span data-amount="incl" className="font-medium tabular-nums">{money(pricing.includingVat)}</span>
       </span>
-      {showMargin && pricing.margin !== null && (
+      {margin && pricing.margin !== null && (
         <span>
           <span className="text-muted-foreground">Margin: </span>
           <span data-amount="margin" className={marginClass(pricing.margin)}>{formatMargin(pricing.margin)}</span>
         </span>
       )}
-      {!showMargin && (
+      {inclusive !== undefined && (
         <span data-vat-note className="ml-auto text-[10px] uppercase tracking-wider text-muted-foreground">
           {inclusive ? "price includes vat" : "vat calculated on top"}
         </span>

@@ -1,8 +1,9 @@
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { Controller, useForm, useWatch, type Control } from "react-hook-form";
 import { useLocation, useNavigate, useParams } from "react-router";
 import {
   FormField,
+  FormNumberInput,
   FormPageHeader,
   Input,
   RECORD_PAGE_CLASSES,
@@ -73,9 +74,11 @@ function ProductForm({ editId }: { editId?: string }) {
     if (readDone) setReadApplied(true);
   }, [loaded, readDone, reset]);
 
-  // The business rate, 0 included: a business that is not VAT-registered starts at 0.
+  // The business rate, 0 included: a business that is not VAT-registered starts at 0. A
+  // rate the user has typed stays, however late the read comes back.
+  const rateTyped = useRef(false);
   useEffect(() => {
-    if (isNew && typeof defaultTaxRate === "number") setValue("tax_rate", defaultTaxRate);
+    if (isNew && typeof defaultTaxRate === "number" && !rateTyped.current) setValue("tax_rate", defaultTaxRate);
   }, [isNew, defaultTaxRate, setValue]);
 
   const [name, price, cost, rate, inclusive, tracked] = useWatch({
@@ -106,8 +109,8 @@ function ProductForm({ editId }: { editId?: string }) {
     }
   };
 
-  const numberInput = (field: NumberField, limits: { max?: number; step: number }) => (
-    <Input id={`product-${field}`} type="number" min={0} max={limits.max} step={limits.step} {...register(field, { valueAsNumber: true })} />
+  const numberInput = (field: NumberField, limits: { max?: number; step: number }, onInput?: () => void) => (
+    <FormNumberInput id={`product-${field}`} control={control} name={field} min={0} max={limits.max} step={limits.step} onInput={onInput} />
   );
 
   return (
@@ -177,7 +180,7 @@ function ProductForm({ editId }: { editId?: string }) {
 
       <RecordSection
         title="Pricing"
-        footer={price > 0 && <PricingStrip pricing={pricing} rate={rate} money={money} showMargin={cost > 0} />}
+        footer={price > 0 && <PricingStrip pricing={pricing} rate={rate} money={money} margin={cost > 0} />}
       >
         <FormField label="Selling Price" htmlFor="product-unit_price">
           {numberInput("unit_price", { step: 0.01 })}
@@ -186,7 +189,7 @@ function ProductForm({ editId }: { editId?: string }) {
           {numberInput("cost", { step: 0.01 })}
         </FormField>
         <FormField label="Tax Rate (%)" htmlFor="product-tax_rate">
-          {numberInput("tax_rate", { max: 100, step: 0.5 })}
+          {numberInput("tax_rate", { max: 100, step: 0.5 }, () => (rateTyped.current = true))}
         </FormField>
         <FormField label="Tax Inclusive?" htmlFor="product-is_tax_inclusive">
           <FlagCheckbox name="is_tax_inclusive" control={control} label="Price includes VAT" />

@@ -23,6 +23,7 @@ import {
   AlertDialogTitle,
   Button,
   FormField,
+  FormNumberInput,
   Input,
   Label,
   toast,
@@ -129,8 +130,8 @@ export function AppSettingsForm({ settings }: { settings: AppSettings }) {
 
   const days = (label: string, name: "overdue_days_threshold" | "quote_expiry_warning_days") => (
     <FormField label={label} htmlFor={`settings-${name}`}>
-      {/* An emptied field reads as NaN, which the database refuses: the save fails, nothing changes. */}
-      <Input id={`settings-${name}`} type="number" className="h-7 text-xs" {...register(name, { valueAsNumber: true })} />
+      {/* An emptied field holds NaN, which the database refuses: the save fails, nothing changes. */}
+      <FormNumberInput id={`settings-${name}`} control={control} name={name} className="h-7 text-xs" />
     </FormField>
   );
 

@@ -2,9 +2,9 @@
 // values every invoice and quote the customer receives is filled from.
 import { useQueryClient } from "@tanstack/react-query";
 import { Controller, useForm, type UseFormRegister } from "react-hook-form";
-import { CURRENCIES, useBusinessProfile, useUpdateBusinessProfile, type BusinessProfile } from "@/data";
+import { CURRENCIES, MAX_PAYMENT_TERMS_DAYS, settingsKeys, useBusinessProfile, useUpdateBusinessProfile, type BusinessProfile } from "@/data";
 import { invoiceKeys, quoteKeys } from "@/documents";
-import { FormField, Input, cn, toast } from "@/ui";
+import { FormField, FormNumberInput, Input, cn, toast } from "@/ui";
 import { ChoiceSelect, type Choice } from "./choice-select";
 import { SettingsHeader, SettingsSection, SettingsSpinner } from "./settings-layout";
 
@@ -57,10 +57,11 @@ export function BusinessProfileForm({ profile }: { profile: BusinessProfile }) {
   const onSubmit = async (values: BusinessProfile) => {
     try {
       await update.mutateAsync(values);
-      // The next-number proposals read prefix, currency, VAT rate and terms with their own
-      // queries. Kept, even as stale data shown while it is read again, they would start
-      // the next document on the old values; reset, the next form waits for fresh ones.
-      for (const queryKey of [invoiceKeys.nextNumber, quoteKeys.nextNumber]) {
+      // The next-number proposals and a new product's VAT rate read the profile with their
+      // own queries. Kept, even as stale data shown while it is read again, they would
+      // start the next document or product on the old values; reset, the next form waits
+      // for fresh ones.
+      for (const queryKey of [invoiceKeys.nextNumber, quoteKeys.nextNumber, settingsKeys.defaultTaxRate]) {
         void queryClient.resetQueries({ queryKey });
       }
       toast.success("Business profile saved");
@@ -120,22 +121,19 @@ export function BusinessProfileForm({ profile }: { profile: BusinessProfile }) {
               )}
             />
           </FormField>
-          {/* An emptied number field reads as NaN, which the database refuses: the save fails, nothing changes. */}
+          {/* An emptied number field holds NaN, which the database refuses: the save fails, nothing changes. */}
           <FormField label="Default Tax Rate (%)" htmlFor="profile-default_tax_rate">
-            <Input
-              id="profile-default_tax_rate"
-              type="number"
-              step="0.01"
-              className="h-7 text-xs"
-              {...register("default_tax_rate", { valueAsNumber: true })}
-            />
+            <FormNumberInput id="profile-default_tax_rate" control={control} name="default_tax_rate" step={0.01} className="h-7 text-xs" />
           </FormField>
+          {/* The store refuses terms beyond these; here the web view says so before anything is sent. */}
           <FormField label="Payment Terms (days)" htmlFor="profile-payment_terms_days">
-            <Input
+            <FormNumberInput
               id="profile-payment_terms_days"
-              type="number"
+              control={control}
+              name="payment_terms_days"
+              min={-MAX_PAYMENT_TERMS_DAYS}
+              max={MAX_PAYMENT_TERMS_DAYS}
               className="h-7 text-xs"
-              {...register("payment_terms_days", { valueAsNumber: true })}
             />
           </FormField>
           {text("Invoice Prefix", "invoice_prefix", { mono: true })}

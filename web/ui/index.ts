@@ -4,7 +4,8 @@ export { cn, type ClassValue } from "./cn";
 export { Badge, badgeVariants, type BadgeProps } from "./badge";
 export { Button, buttonVariants, buttonClasses, type ButtonProps } from "./button";
 export { Input } from "./input";
-export { NumberInput } from "./number-input";
+export { NumberInput, type NumberInputProps } from "./number-input";
+export { FormNumberInput } from "./form-number-input";
 export { Textarea } from "./textarea";
 export { Label } from "./label";
 export {

@@ -1,11 +1,22 @@
-import { useState, type ChangeEvent, type ComponentProps, type FocusEvent } from "react";
+import { useCallback, useLayoutEffect, useRef, useState, type ChangeEvent, type ComponentProps, type FocusEvent } from "react";
+import { formatNumberText, getNumberSeparators, parseNumberText } from "@/data";
 import { Input } from "./input";
+import { NOT_A_NUMBER_MESSAGE, constraintMessage, type NumberConstraints } from "./number-constraints";
 
-type NumberInputProps = Omit<ComponentProps<"input">, "type" | "value" | "defaultValue" | "onChange"> & {
-  value: number;
-  /** Called with every number the text parses to; an emptied field gives 0. */
-  onValueChange: (value: number) => void;
-};
+export type NumberInputProps = Omit<
+  ComponentProps<"input">,
+  "type" | "value" | "defaultValue" | "onChange" | "min" | "max" | "step"
+> &
+  NumberConstraints & {
+    value: number;
+    /** Called with every number the text reads as; an emptied field gives `emptyValue`. */
+    onValueChange: (value: number) => void;
+    /**
+     * What an emptied field stands for: 0 by default, shown as 0 once the field is left; a
+     * form passes NaN, which stays empty and which the database then refuses on save.
+     */
+    emptyValue?: number;
+  };
 
 /** The text being typed and the number it last stood for. */
 interface Draft {
@@ -14,38 +25,78 @@ interface Draft {
 }
 
 /**
- * A number input that never rewrites what is being typed. Half-typed texts (".", "-",
- * "1e", a decimal comma) read as "" with `badInput` set: the number keeps its last value
- * and the text stays on screen. Only on blur does an empty or unreadable field fall back
- * to 0, visibly. The web view's own min/max/step checks still apply on submit.
+ * A number field that takes a number written as the program shows amounts (the settings'
+ * decimal separator, grouped by their thousand separator or not) or plainly with a point,
+ * and never rewrites what is being typed. A text that is no number keeps its last number,
+ * stays on screen and is marked invalid; so is a number outside `min`, `max` or `step`.
+ * The web view then refuses to submit the form, with the field's message, as it does for
+ * its own inputs. (Its number input cannot be used: it reads "18,50" as nothing.)
  */
-export function NumberInput({ value, onValueChange, onBlur, ...props }: NumberInputProps) {
+export function NumberInput({
+  value,
+  onValueChange,
+  emptyValue = 0,
+  min,
+  max,
+  step,
+  onBlur,
+  ref,
+  "aria-invalid": ariaInvalid,
+  ...props
+}: NumberInputProps) {
   const [draft, setDraft] = useState<Draft | null>(null);
+  const separators = getNumberSeparators();
   // A value set from elsewhere (a picked product, a loaded document) replaces the draft.
-  const text = draft && Object.is(draft.value, value) ? draft.text : String(value);
+  const text = draft && Object.is(draft.value, value) ? draft.text : formatNumberText(value, separators);
+
+  let message = "";
+  if (text.trim() !== "") {
+    const typed = parseNumberText(text, separators);
+    message =
+      typed === null ? NOT_A_NUMBER_MESSAGE : constraintMessage(typed, { min, max, step }, (limit) => formatNumberText(limit, separators));
+  }
+
+  const element = useRef<HTMLInputElement | null>(null);
+  useLayoutEffect(() => {
+    element.current?.setCustomValidity(message);
+  }, [message]);
+  const setRef = useCallback(
+    (node: HTMLInputElement | null) => {
+      element.current = node;
+      if (typeof ref === "function") ref(node);
+      else if (ref) ref.current = node;
+    },
+    [ref],
+  );
 
   const change = (event: ChangeEvent<HTMLInputElement>) => {
-    const input = event.target;
+    const typed = event.target.value;
     let next = value;
-    if (input.value !== "") {
-      // A number input only reports texts that are valid numbers ("12.5", "1e3", "-3").
-      const parsed = Number(input.value);
-      if (Number.isFinite(parsed)) next = parsed;
-    } else if (!input.validity.badInput) {
-      next = 0;
-    }
-    setDraft({ text: input.value, value: next });
+    if (typed.trim() === "") next = emptyValue;
+    else next = parseNumberText(typed, getNumberSeparators()) ?? value;
+    setDraft({ text: typed, value: next });
     if (!Object.is(next, value)) onValueChange(next);
   };
 
   const blur = (event: FocusEvent<HTMLInputElement>) => {
-    if (event.target.value === "") {
-      // Empty or unreadable: show 0 and count it as 0, rather than a stale number.
+    if (event.target.value.trim() === "") {
+      // Emptied: show what it counts as (0, or nothing for NaN) rather than a stale number.
       setDraft(null);
-      if (!Object.is(value, 0)) onValueChange(0);
+      if (!Object.is(value, emptyValue)) onValueChange(emptyValue);
     }
     onBlur?.(event);
   };
 
-  return <Input {...props} type="number" value={text} onChange={change} onBlur={blur} />;
+  return (
+    <Input
+      {...props}
+      ref={setRef}
+      type="text"
+      inputMode="decimal"
+      value={text}
+      aria-invalid={ariaInvalid ?? (message !== "" || undefined)}
+      onChange={change}
+      onBlur={blur}
+    />
+  );
 }
