@@ -8,7 +8,7 @@ import { invoiceInput, quoteInput, resetWithAcme } from "@/test/fixtures";
 import { formatDocumentDate } from "./document-print";
 import { FIGURE_CASES, amount, expectedFigures, type Figures } from "./figures-test-cases";
 import { InvoicePdfDocument } from "./invoice-pdf-document";
-import { business, countPixelsNear, invoiceData, manyLines, quoteData, readPdf, squeeze, storedLine, WORKED_ITEMS } from "./pdf-test-kit";
+import { business, countPixelsNear, invoiceData, manyLines, quoteData, readPdf, squeeze, storedLine, SUPPLIER_CASES, WORKED_ITEMS } from "./pdf-test-kit";
 import { QuotePdfDocument } from "./quote-pdf-document";
 
 const invoicePdf = (overrides: Parameters<typeof invoiceData>[0] = {}, items = WORKED_ITEMS, biz = business(), pageSize?: string, accent?: string) =>
@@ -54,6 +54,16 @@ describe("the file", () => {
   ] as const)("the accent %s draws the number and the rule in %j", async (accent, rgb) => {
     const pdf = await invoicePdf({}, WORKED_ITEMS, business(), "A4", accent);
     expect(countPixelsNear(pdf.file, rgb)).toBeGreaterThan(100);
+  });
+});
+
+describe.each([
+  ["invoice", "INVOICE", (biz: ReturnType<typeof business>) => invoicePdf({}, WORKED_ITEMS, biz)],
+  ["quote", "QUOTE", (biz: ReturnType<typeof business>) => quotePdf({}, WORKED_ITEMS, biz)],
+])("the %s's header", (_kind, label, make) => {
+  it.each(SUPPLIER_CASES)("with $name", async ({ fields, header }) => {
+    const text = lines((await make(business(fields))).text[0]);
+    expect(text.slice(0, text.findIndex((line) => squeeze(line) === label))).toEqual(header);
   });
 });
 
