@@ -12,15 +12,17 @@ import { sleep, withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 240000 };
 
-/** An invoice or quote with the worked example's lines at a 5 % document discount. */
-async function seedDocument(app, kind, { id, number }) {
+const WORKED_LINES = [["Consulting", 2, 100, 10, 0], ["Licence", 1, 115, 0, 1]];
+
+/** An invoice or quote at a 5 % document discount, by default with the worked example's
+ *  lines ([description, quantity, price, line discount, inclusive]) for Acme. */
+async function seedDocument(app, kind, { id, number, contactId = "c-acme", lines = WORKED_LINES, notes = "", terms = "" }) {
   const [table, dateColumn, parent] = kind === "invoice" ? ["invoices", "due_date", "invoice_id"] : ["quotes", "expiry_date", "quote_id"];
   await app.sql(
-    `INSERT INTO ${table} (id, number, status, issue_date, ${dateColumn}, contact_id, discount_percent, created_at, updated_at) ` +
-      "VALUES (?, ?, 'sent', '2026-03-05', '2026-04-04', 'c-acme', 5, ?, ?)",
-    [id, number, STAMP, STAMP],
+    `INSERT INTO ${table} (id, number, status, issue_date, ${dateColumn}, contact_id, discount_percent, notes, terms_and_conditions, created_at, updated_at) ` +
+      "VALUES (?, ?, 'sent', '2026-03-05', '2026-04-04', ?, 5, ?, ?, ?, ?)",
+    [id, number, contactId, notes, terms, STAMP, STAMP],
   );
-  const lines = [["Consulting", 2, 100, 10, 0], ["Licence", 1, 115, 0, 1]];
   for (const [position, [description, quantity, price, discount, inclusive]] of lines.entries()) {
     await app.sql(
       `INSERT INTO line_items (id, ${parent}, item_description, quantity, unit_price, tax_rate, is_tax_inclusive, discount_percent, sort_order, created_at) ` +
@@ -167,4 +169,67 @@ test("Download PDF saves through the native save dialog: cancel, the proposed na
     assert.match(pdfInfo(renamed), /Pages:\s+1/);
     await app.waitForText("PDF saved — INV/7:1.pdf", { exact: true });
     assert.deepEqual(pdfsIn(app.env.outside), ["for the client.pdf"]);
+  }));
+
+/** `count` lines of one rand each, exclusive at 15 %. */
+const manyLines = (count) => Array.from({ length: count }, (_, index) => [`Item ${index + 1}`, 1, 10 + index, 0, 0]);
+
+/** Where the sheet's body and footer lie, in the window's pixels, and whether the body
+ *  was cut; the last text of the page row is looked up at its own centre. */
+const sheetParts = (app) =>
+  app.executeScript(`
+    const sheet = document.querySelector('[data-preview="sheet"]');
+    const part = (name) => sheet.querySelector('[data-preview="' + name + '"]');
+    const box = (element) => element.getBoundingClientRect();
+    const pageText = part("page-row").lastElementChild;
+    const at = box(pageText);
+    return {
+      height: sheet.offsetHeight,
+      scale: box(sheet).height / sheet.offsetHeight,
+      sheetBottom: box(sheet).bottom,
+      bodyBottom: box(part("body")).bottom,
+      footerTop: box(part("footer")).top,
+      footerBottom: box(part("footer")).bottom,
+      clipped: part("body").scrollHeight > part("body").clientHeight,
+      banking: part("banking") !== null,
+      pageText: pageText.textContent,
+      pageTextOnTop: pageText.contains(document.elementFromPoint((at.left + at.right) / 2, (at.top + at.bottom) / 2)),
+    };`);
+
+test("the preview holds the footer at the sheet's bottom and clips the body, for 1, 12 and 40 lines on A4 and Letter", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await seedBook(app);
+    await app.sql("UPDATE business_profile SET address_line1 = '12 Long Street', city = 'Cape Town', province = 'Western Cape', tax_number = '4123456789'");
+    const terms = "Payment within thirty days of the invoice date.\nLate payments carry interest at the prime rate.";
+    for (const count of [1, 12, 40]) {
+      const extra = count > 1 ? { notes: "Thank you for your business.", terms } : {};
+      await seedDocument(app, "invoice", { id: `inv-${count}`, number: `INV-${count}`, lines: manyLines(count), ...extra });
+      await seedDocument(app, "quote", { id: `q-${count}`, number: `QUO-${count}`, lines: manyLines(count), ...extra });
+    }
+
+    for (const [size, height] of [["A4", 1123], ["LETTER", 1056]]) {
+      await app.sql("UPDATE app_settings SET pdf_page_size = ?", [size]);
+      for (const count of [1, 12, 40]) {
+        for (const [kind, route, title] of [["invoice", `/invoices/inv-${count}/preview`, `Invoice INV-${count}`], ["quote", `/quotes/q-${count}/preview`, `Quote QUO-${count}`]]) {
+          const what = `${kind}, ${count} lines, ${size}`;
+          await app.goto(route);
+          await app.waitForText(`${title} · ${size}`, { exact: true });
+          await assertFitted(app, what);
+          // The business's address and VAT number under its name.
+          await app.waitForText("12 Long Street, Cape Town, Western Cape", { within: '[data-preview="business"]' });
+          await app.waitForText("VAT: 4123456789", { within: '[data-preview="business"]' });
+          const parts = await sheetParts(app);
+          const shown = JSON.stringify(parts);
+          assert.equal(parts.height, height, `${what}: the sheet never grows: ${shown}`);
+          // The footer ends where the sheet's 52 px padding begins, whatever the body holds.
+          assert.ok(Math.abs(parts.sheetBottom - 52 * parts.scale - parts.footerBottom) < 1.5, `${what}: footer at the bottom: ${shown}`);
+          assert.ok(parts.bodyBottom <= parts.footerTop + 0.5, `${what}: the body ends above the footer: ${shown}`);
+          assert.equal(parts.pageText, "Page 1 of 1");
+          assert.ok(parts.pageTextOnTop, `${what}: "Page 1 of 1" is drawn: ${shown}`);
+          assert.equal(parts.banking, kind === "invoice", `${what}: banking details on the invoice only`);
+          if (count === 1) assert.equal(parts.clipped, false, `${what}: nothing to clip: ${shown}`);
+          if (count === 40) assert.equal(parts.clipped, true, `${what}: the body is clipped: ${shown}`);
+        }
+      }
+    }
   }));
