@@ -15,6 +15,7 @@ APT_PACKAGES=(
   nodejs npm
   xvfb xauth xdotool webkit2gtk-driver imagemagick poppler-utils dbus-x11
   xsettingsd
+  fonts-liberation2 fonts-dejavu-core
   clang-14 libclang-rt-14-dev
 )
 

@@ -233,3 +233,71 @@ test("the preview holds the footer at the sheet's bottom and clips the body, for
       }
     }
   }));
+
+/** pdffonts' rows as [name, type, encoding, embedded, subset, unicode]. */
+const pdfFonts = (file) =>
+  execFileSync("pdffonts", [file], { encoding: "utf8" })
+    .split("\n")
+    .slice(2)
+    .filter((line) => line.trim() !== "")
+    .map((line) => {
+      const [name, type1, type2, encoding, emb, sub, uni] = line.trim().split(/\s+/);
+      return [name, `${type1} ${type2}`, encoding, emb, sub, uni];
+    });
+
+/** Records what the page fetches from now on (the web view keeps no timing entries for
+ *  its own scheme's files); `fetchedFonts` gives the font files among them. */
+const recordFetches = (app) =>
+  app.executeScript(`
+    window.fetchedUrls = [];
+    const fetch = window.fetch;
+    window.fetch = (input, init) => {
+      window.fetchedUrls.push(new URL(input instanceof Request ? input.url : String(input), location.href).href);
+      return fetch(input, init);
+    };`);
+const fetchedFonts = (app) => app.executeScript(`return window.fetchedUrls.filter((url) => url.endsWith(".ttf"))`);
+
+test("a document with names outside the standard faces saves with embedded fonts; one within them fetches none", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await seedBook(app);
+    await seedContact(app, "c-olga", "Ольга Łódź");
+    await seedDocument(app, "invoice", { id: "inv-1", number: "INV-0001" });
+    const description = "Pierogi z Łodzi (ł, ś, ż) ≥ → ✓";
+    await seedDocument(app, "invoice", { id: "inv-2", number: "INV-0002", contactId: "c-olga", lines: [[description, 1, 10, 0, 0]] });
+
+    // ---- within WinAnsi: the standard faces, referenced by name; no font file fetched ------
+    await app.goto("/invoices/inv-1/preview");
+    await app.waitForText("Invoice INV-0001 · A4", { exact: true });
+    await recordFetches(app);
+    await app.clickByText("Download PDF", { exact: true });
+    await app.acceptSaveDialog();
+    const plain = path.join(app.env.home, "INV-0001.pdf");
+    await app.waitForFile(plain);
+    await app.waitForText("PDF saved — INV-0001.pdf", { exact: true });
+    assert.deepEqual(pdfFonts(plain).sort(), [
+      ["Helvetica", "Type 1", "WinAnsi", "no", "no", "no"],
+      ["Helvetica-Bold", "Type 1", "WinAnsi", "no", "no", "no"],
+    ]);
+    assert.deepEqual(await fetchedFonts(app), []);
+
+    // ---- outside it: the embedded subsets, fetched from the executable's own files -------
+    // In the same page, so that its record of fetches goes on.
+    await app.navigate("/invoices/inv-2/preview");
+    await app.waitForText("Invoice INV-0002 · A4", { exact: true });
+    await app.waitForText(description, { within: '[data-preview="sheet"]' });
+    await app.clickByText("Download PDF", { exact: true });
+    await app.acceptSaveDialog();
+    const embedded = path.join(app.env.home, "INV-0002.pdf");
+    await app.waitForFile(embedded);
+    await app.waitForText("PDF saved — INV-0002.pdf", { exact: true });
+    const fonts = pdfFonts(embedded);
+    for (const [name, ...rest] of fonts) {
+      assert.match(name, /^[A-Z]{6}\+(LiberationSans|DejaVuSans)(-Bold)?$/);
+      assert.deepEqual(rest, ["CID TrueType", "Identity-H", "yes", "yes", "yes"], name);
+    }
+    assert.deepEqual([...new Set(fonts.map(([name]) => name.slice(7).replace("-Bold", "")))].sort(), ["DejaVuSans", "LiberationSans"]);
+    const { stdout: text, stderr } = spawnSync("pdftotext", ["-raw", embedded, "-"], { encoding: "utf8" });
+    assert.equal(stderr, "", "poppler reads the file without complaint");
+    for (const line of ["Ольга Łódź", `${description} 1 R 10.00 15% — R 11.50`]) assert.ok(text.includes(line), `${line} in:\n${text}`);
+    assert.ok((await fetchedFonts(app)).some((name) => /^app:\/\/localhost\/assets\/LiberationSans-Regular-[\w-]{8}\.ttf$/.test(name)), "the font came from the build's files");
+  }));
