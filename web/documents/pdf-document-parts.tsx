@@ -44,7 +44,8 @@ export function PdfHeader({ s, business, label, number, accent }: {
   return (
     <>
       <View style={s.header}>
-        <View>
+        {/* Room as the customer's box has, so a long address wraps before the number. */}
+        <View style={{ flex: 1, paddingRight: 20 }}>
           <Text style={s.bizName}>{businessDisplayName(business)}</Text>
           {addressLine !== "" && <Text style={s.billLine}>{addressLine}</Text>}
           {vatLine !== "" && <Text style={[s.billLine, { color: DOCUMENT_TEXT_MUTED }]}>{vatLine}</Text>}
