@@ -3,6 +3,7 @@ import { fileURLToPath } from "node:url";
 import { defineConfig } from "vite";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
+import { documentFonts } from "./vite-plugins/document-fonts.ts";
 import { preloadAppChunk, preloadFirstScreenFaces } from "./vite-plugins/page-preloads.ts";
 import { reactPdfStaticFlow } from "./vite-plugins/react-pdf-static-flow.ts";
 
@@ -10,12 +11,14 @@ import { reactPdfStaticFlow } from "./vite-plugins/react-pdf-static-flow.ts";
 // embeds every file of dist): one page, the start-up script (the app's frame and the
 // dashboard) and one stylesheet with 8-character content hashes; every other page is a
 // chunk loaded on its first visit or once the dashboard has its figures (see
-// app/routes.tsx), and the PDF renderer a chunk loaded on the first PDF the page makes.
+// app/routes.tsx), and the PDF renderer a chunk loaded on the first PDF the page makes;
+// the font files a document embeds (documentFonts) are fetched only by a document that
+// needs them.
 // package.json's "sideEffects" names the only modules that do something when evaluated,
 // so that a module reached through a folder's index.ts but used only by other pages
 // stays out of the start-up script.
 export default defineConfig({
-  plugins: [react(), tailwindcss(), preloadAppChunk(), preloadFirstScreenFaces(), reactPdfStaticFlow()],
+  plugins: [react(), tailwindcss(), preloadAppChunk(), preloadFirstScreenFaces(), reactPdfStaticFlow(), documentFonts()],
   base: "/",
   resolve: { alias: { "@": fileURLToPath(new URL(".", import.meta.url)) } },
   build: {

@@ -1,4 +1,5 @@
-// PDF saving on the real window: a 1-line and a 50-line invoice rendered to bytes in
+// PDF saving on the real window: a 1-line and a 50-line invoice, and a 50-line one with
+// Polish and Cyrillic names (so printed in the embedded fonts), rendered to bytes in
 // the page and written through the bridge (Download PDF, the save dialog answered with
 // xdotool; the page's own User Timing entries give the times), and the write of 5 MB of
 // bytes through the bridge. The render runs while the dialog is open, so beside the
@@ -20,17 +21,17 @@ const median = (values) => {
 };
 const ms = (value) => `${value.toFixed(1).padStart(8)} ms`;
 
-async function seedInvoice(app, id, number, lineCount) {
+async function seedInvoice(app, id, number, lineCount, { contactId = "c-acme", phase = "Consulting, phase" } = {}) {
   await app.sql(
     "INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, discount_percent, created_at, updated_at) " +
-      "VALUES (?, ?, 'sent', '2026-03-05', '2026-04-04', 'c-acme', 5, ?, ?)",
-    [id, number, STAMP, STAMP],
+      "VALUES (?, ?, 'sent', '2026-03-05', '2026-04-04', ?, 5, ?, ?)",
+    [id, number, contactId, STAMP, STAMP],
   );
   for (let position = 0; position < lineCount; position++) {
     await app.sql(
       "INSERT INTO line_items (id, invoice_id, item_description, quantity, unit_price, tax_rate, discount_percent, sort_order, created_at) " +
         "VALUES (?, ?, ?, ?, ?, 15, ?, ?, ?)",
-      [`${id}-${position}`, id, `Consulting, phase ${position + 1}`, 1 + (position % 4), 100 + position, position % 3 ? 0 : 10, position, STAMP],
+      [`${id}-${position}`, id, `${phase} ${position + 1}`, 1 + (position % 4), 100 + position, position % 3 ? 0 : 10, position, STAMP],
     );
   }
 }
@@ -62,17 +63,25 @@ await withApp(null, { timeout: 600000 }, async (app) => {
   await app.sql("UPDATE business_profile SET name = 'Karoo Works', bank_name = 'FNB', bank_account_number = '62000000001'");
   await seedInvoice(app, "inv-1", "INV-0001", 1);
   await seedInvoice(app, "inv-50", "INV-0050", 50);
+  // Names outside the standard faces' set: the document embeds its fonts.
+  await seedContact(app, "c-lodz", "Ольга Łódź");
+  await seedInvoice(app, "inv-50-embedded", "INV-0051", 50, { contactId: "c-lodz", phase: "Usługa, etap" });
 
   console.log(`== PDF saving in the page (median of ${RUNS} runs; the renderer loaded before the first)`);
   // A warm-up save loads the renderer's chunk; its time is printed on its own.
   const first = await saveRepeatedly(app, "inv-1", "INV-0001", 1);
   console.log(`first render, loading the renderer: ${ms(first.render[0])}   wait after the dialog ${ms(first.wait[0])}`);
-  for (const [id, number, label] of [["inv-1", "INV-0001", "1-line invoice"], ["inv-50", "INV-0050", "50-line invoice"]]) {
+  const invoices = [["inv-1", "INV-0001", "1-line invoice"], ["inv-50", "INV-0050", "50-line invoice"], ["inv-50-embedded", "INV-0051", "50 lines, embedded"]];
+  for (const [id, number, label] of invoices) {
     // Fresh page per invoice: drop the warm-up's entries but keep the loaded chunk cached.
+    // The first save of the embedded one also fetches the font files (once per page).
     const { render, write, wait, bytes } = await saveRepeatedly(app, id, number, RUNS + 1);
     const r = median(render.slice(1));
     const w = median(write.slice(1));
-    console.log(`${label.padEnd(16)} render ${ms(r)}   write ${ms(w)}   together ${ms(r + w)}   wait after the dialog ${ms(median(wait.slice(1)))}   (${bytes} bytes)`);
+    console.log(
+      `${label.padEnd(18)} render ${ms(r)}   write ${ms(w)}   together ${ms(r + w)}   wait after the dialog ${ms(median(wait.slice(1)))}   ` +
+        `(first render in the page ${ms(render[0])}; ${bytes} bytes)`,
+    );
   }
 
   const target = path.join(app.env.home, "five-megabytes.bin");

@@ -12,15 +12,17 @@ import { sleep, withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 240000 };
 
-/** An invoice or quote with the worked example's lines at a 5 % document discount. */
-async function seedDocument(app, kind, { id, number }) {
+const WORKED_LINES = [["Consulting", 2, 100, 10, 0], ["Licence", 1, 115, 0, 1]];
+
+/** An invoice or quote at a 5 % document discount, by default with the worked example's
+ *  lines ([description, quantity, price, line discount, inclusive]) for Acme. */
+async function seedDocument(app, kind, { id, number, contactId = "c-acme", lines = WORKED_LINES, notes = "", terms = "" }) {
   const [table, dateColumn, parent] = kind === "invoice" ? ["invoices", "due_date", "invoice_id"] : ["quotes", "expiry_date", "quote_id"];
   await app.sql(
-    `INSERT INTO ${table} (id, number, status, issue_date, ${dateColumn}, contact_id, discount_percent, created_at, updated_at) ` +
-      "VALUES (?, ?, 'sent', '2026-03-05', '2026-04-04', 'c-acme', 5, ?, ?)",
-    [id, number, STAMP, STAMP],
+    `INSERT INTO ${table} (id, number, status, issue_date, ${dateColumn}, contact_id, discount_percent, notes, terms_and_conditions, created_at, updated_at) ` +
+      "VALUES (?, ?, 'sent', '2026-03-05', '2026-04-04', ?, 5, ?, ?, ?, ?)",
+    [id, number, contactId, notes, terms, STAMP, STAMP],
   );
-  const lines = [["Consulting", 2, 100, 10, 0], ["Licence", 1, 115, 0, 1]];
   for (const [position, [description, quantity, price, discount, inclusive]] of lines.entries()) {
     await app.sql(
       `INSERT INTO line_items (id, ${parent}, item_description, quantity, unit_price, tax_rate, is_tax_inclusive, discount_percent, sort_order, created_at) ` +
@@ -167,4 +169,135 @@ test("Download PDF saves through the native save dialog: cancel, the proposed na
     assert.match(pdfInfo(renamed), /Pages:\s+1/);
     await app.waitForText("PDF saved — INV/7:1.pdf", { exact: true });
     assert.deepEqual(pdfsIn(app.env.outside), ["for the client.pdf"]);
+  }));
+
+/** `count` lines of one rand each, exclusive at 15 %. */
+const manyLines = (count) => Array.from({ length: count }, (_, index) => [`Item ${index + 1}`, 1, 10 + index, 0, 0]);
+
+/** Where the sheet's body and footer lie, in the window's pixels, and whether the body
+ *  was cut; the last text of the page row is looked up at its own centre. */
+const sheetParts = (app) =>
+  app.executeScript(`
+    const sheet = document.querySelector('[data-preview="sheet"]');
+    const part = (name) => sheet.querySelector('[data-preview="' + name + '"]');
+    const box = (element) => element.getBoundingClientRect();
+    const pageText = part("page-row").lastElementChild;
+    const at = box(pageText);
+    return {
+      height: sheet.offsetHeight,
+      scale: box(sheet).height / sheet.offsetHeight,
+      sheetBottom: box(sheet).bottom,
+      bodyBottom: box(part("body")).bottom,
+      footerTop: box(part("footer")).top,
+      footerBottom: box(part("footer")).bottom,
+      clipped: part("body").scrollHeight > part("body").clientHeight,
+      banking: part("banking") !== null,
+      pageText: pageText.textContent,
+      pageTextOnTop: pageText.contains(document.elementFromPoint((at.left + at.right) / 2, (at.top + at.bottom) / 2)),
+    };`);
+
+test("the preview holds the footer at the sheet's bottom and clips the body, for 1, 12 and 40 lines on A4 and Letter", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await seedBook(app);
+    await app.sql("UPDATE business_profile SET address_line1 = '12 Long Street', city = 'Cape Town', province = 'Western Cape', tax_number = '4123456789'");
+    const terms = "Payment within thirty days of the invoice date.\nLate payments carry interest at the prime rate.";
+    for (const count of [1, 12, 40]) {
+      const extra = count > 1 ? { notes: "Thank you for your business.", terms } : {};
+      await seedDocument(app, "invoice", { id: `inv-${count}`, number: `INV-${count}`, lines: manyLines(count), ...extra });
+      await seedDocument(app, "quote", { id: `q-${count}`, number: `QUO-${count}`, lines: manyLines(count), ...extra });
+    }
+
+    for (const [size, height] of [["A4", 1123], ["LETTER", 1056]]) {
+      await app.sql("UPDATE app_settings SET pdf_page_size = ?", [size]);
+      for (const count of [1, 12, 40]) {
+        for (const [kind, route, title] of [["invoice", `/invoices/inv-${count}/preview`, `Invoice INV-${count}`], ["quote", `/quotes/q-${count}/preview`, `Quote QUO-${count}`]]) {
+          const what = `${kind}, ${count} lines, ${size}`;
+          await app.goto(route);
+          await app.waitForText(`${title} · ${size}`, { exact: true });
+          await assertFitted(app, what);
+          // The business's address and VAT number under its name.
+          await app.waitForText("12 Long Street, Cape Town, Western Cape", { within: '[data-preview="business"]' });
+          await app.waitForText("VAT: 4123456789", { within: '[data-preview="business"]' });
+          const parts = await sheetParts(app);
+          const shown = JSON.stringify(parts);
+          assert.equal(parts.height, height, `${what}: the sheet never grows: ${shown}`);
+          // The footer ends where the sheet's 52 px padding begins, whatever the body holds.
+          assert.ok(Math.abs(parts.sheetBottom - 52 * parts.scale - parts.footerBottom) < 1.5, `${what}: footer at the bottom: ${shown}`);
+          assert.ok(parts.bodyBottom <= parts.footerTop + 0.5, `${what}: the body ends above the footer: ${shown}`);
+          assert.equal(parts.pageText, "Page 1 of 1");
+          assert.ok(parts.pageTextOnTop, `${what}: "Page 1 of 1" is drawn: ${shown}`);
+          assert.equal(parts.banking, kind === "invoice", `${what}: banking details on the invoice only`);
+          if (count === 1) assert.equal(parts.clipped, false, `${what}: nothing to clip: ${shown}`);
+          if (count === 40) assert.equal(parts.clipped, true, `${what}: the body is clipped: ${shown}`);
+        }
+      }
+    }
+  }));
+
+/** pdffonts' rows as [name, type, encoding, embedded, subset, unicode]. */
+const pdfFonts = (file) =>
+  execFileSync("pdffonts", [file], { encoding: "utf8" })
+    .split("\n")
+    .slice(2)
+    .filter((line) => line.trim() !== "")
+    .map((line) => {
+      const [name, type1, type2, encoding, emb, sub, uni] = line.trim().split(/\s+/);
+      return [name, `${type1} ${type2}`, encoding, emb, sub, uni];
+    });
+
+/** Records what the page fetches from now on (the web view keeps no timing entries for
+ *  its own scheme's files); `fetchedFonts` gives the font files among them. */
+const recordFetches = (app) =>
+  app.executeScript(`
+    window.fetchedUrls = [];
+    const fetch = window.fetch;
+    window.fetch = (input, init) => {
+      window.fetchedUrls.push(new URL(input instanceof Request ? input.url : String(input), location.href).href);
+      return fetch(input, init);
+    };`);
+const fetchedFonts = (app) => app.executeScript(`return window.fetchedUrls.filter((url) => url.endsWith(".ttf"))`);
+
+test("a document with names outside the standard faces saves with embedded fonts; one within them fetches none", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await seedBook(app);
+    await seedContact(app, "c-olga", "Ольга Łódź");
+    await seedDocument(app, "invoice", { id: "inv-1", number: "INV-0001" });
+    const description = "Pierogi z Łodzi (ł, ś, ż) ≥ → ✓";
+    await seedDocument(app, "invoice", { id: "inv-2", number: "INV-0002", contactId: "c-olga", lines: [[description, 1, 10, 0, 0]] });
+
+    // ---- within WinAnsi: the standard faces, referenced by name; no font file fetched ------
+    await app.goto("/invoices/inv-1/preview");
+    await app.waitForText("Invoice INV-0001 · A4", { exact: true });
+    await recordFetches(app);
+    await app.clickByText("Download PDF", { exact: true });
+    await app.acceptSaveDialog();
+    const plain = path.join(app.env.home, "INV-0001.pdf");
+    await app.waitForFile(plain);
+    await app.waitForText("PDF saved — INV-0001.pdf", { exact: true });
+    assert.deepEqual(pdfFonts(plain).sort(), [
+      ["Helvetica", "Type 1", "WinAnsi", "no", "no", "no"],
+      ["Helvetica-Bold", "Type 1", "WinAnsi", "no", "no", "no"],
+    ]);
+    assert.deepEqual(await fetchedFonts(app), []);
+
+    // ---- outside it: the embedded subsets, fetched from the executable's own files -------
+    // In the same page, so that its record of fetches goes on.
+    await app.navigate("/invoices/inv-2/preview");
+    await app.waitForText("Invoice INV-0002 · A4", { exact: true });
+    await app.waitForText(description, { within: '[data-preview="sheet"]' });
+    await app.clickByText("Download PDF", { exact: true });
+    await app.acceptSaveDialog();
+    const embedded = path.join(app.env.home, "INV-0002.pdf");
+    await app.waitForFile(embedded);
+    await app.waitForText("PDF saved — INV-0002.pdf", { exact: true });
+    const fonts = pdfFonts(embedded);
+    for (const [name, ...rest] of fonts) {
+      assert.match(name, /^[A-Z]{6}\+(LiberationSans|DejaVuSans)(-Bold)?$/);
+      assert.deepEqual(rest, ["CID TrueType", "Identity-H", "yes", "yes", "yes"], name);
+    }
+    assert.deepEqual([...new Set(fonts.map(([name]) => name.slice(7).replace("-Bold", "")))].sort(), ["DejaVuSans", "LiberationSans"]);
+    const { stdout: text, stderr } = spawnSync("pdftotext", ["-raw", embedded, "-"], { encoding: "utf8" });
+    assert.equal(stderr, "", "poppler reads the file without complaint");
+    for (const line of ["Ольга Łódź", `${description} 1 R 10.00 15% — R 11.50`]) assert.ok(text.includes(line), `${line} in:\n${text}`);
+    assert.ok((await fetchedFonts(app)).some((name) => /^app:\/\/localhost\/assets\/LiberationSans-Regular-[\w-]{8}\.ttf$/.test(name)), "the font came from the build's files");
   }));

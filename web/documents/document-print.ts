@@ -140,6 +140,16 @@ export function contactAddressLine(doc: Omit<DocumentParty, "contact_name" | "co
   return nonEmpty([doc.contact_address_line1, doc.contact_city, doc.contact_province]).join(", ");
 }
 
+/** The business's address under its name, joined as the customer's is. */
+export function businessAddressLine(business: Pick<BusinessProfile, "address_line1" | "city" | "province">): string {
+  return nonEmpty([business.address_line1, business.city, business.province]).join(", ");
+}
+
+/** "VAT: " and the business's tax number, as the customer's line reads; none without one. */
+export function businessVatLine(business: Pick<BusinessProfile, "tax_number">): string {
+  return business.tax_number ? `VAT: ${business.tax_number}` : "";
+}
+
 export function businessDisplayName(business: Pick<BusinessProfile, "name">): string {
   return business.name || "My Business";
 }

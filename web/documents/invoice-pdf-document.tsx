@@ -15,7 +15,8 @@ import {
 } from "./document-print";
 import type { LineItem } from "./editor-lines";
 import { PdfHeader, PdfLineTable, PdfMeta, PdfNotesAndTerms, PdfPageTexts, PdfStatusBar, PdfTotals } from "./pdf-document-parts";
-import { invoicePdfStyles as s } from "./pdf-styles";
+import { inPrintableFonts } from "./pdf-fonts";
+import { invoicePdfStyles } from "./pdf-styles";
 
 export interface InvoicePdfDocumentProps {
   invoice: InvoiceDocumentData;
@@ -28,7 +29,7 @@ export interface InvoicePdfDocumentProps {
 export function InvoicePdfDocument({ invoice, items, business, pageSize = "A4", accentColor = DOCUMENT_ACCENT_FALLBACK }: InvoicePdfDocumentProps) {
   const figures = printedFigures(items, invoice.discount_percent);
   const banking = bankingFields(business);
-  return (
+  return inPrintableFonts(invoicePdfStyles, (s) => (
     <Document>
       <Page size={documentPageSize(pageSize)} style={s.page}>
         <PdfHeader s={s} business={business} label="INVOICE" number={invoice.number} accent={documentAccent(accentColor)} />
@@ -57,5 +58,5 @@ export function InvoicePdfDocument({ invoice, items, business, pageSize = "A4", 
         </View>
       </Page>
     </Document>
-  );
+  ));
 }

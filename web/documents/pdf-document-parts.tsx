@@ -7,8 +7,10 @@ import {
   DOCUMENT_DISCOUNT_RED,
   DOCUMENT_PAID_GREEN,
   DOCUMENT_TEXT_MUTED,
+  businessAddressLine,
   businessDisplayName,
   businessSubLine,
+  businessVatLine,
   contactAddressLine,
   documentTerms,
   type DocumentDateLine,
@@ -37,11 +39,16 @@ export function PdfHeader({ s, business, label, number, accent }: {
   accent: string;
 }) {
   const subLine = businessSubLine(business);
+  const addressLine = businessAddressLine(business);
+  const vatLine = businessVatLine(business);
   return (
     <>
       <View style={s.header}>
-        <View>
+        {/* Room as the customer's box has, so a long address wraps before the number. */}
+        <View style={{ flex: 1, paddingRight: 20 }}>
           <Text style={s.bizName}>{businessDisplayName(business)}</Text>
+          {addressLine !== "" && <Text style={s.billLine}>{addressLine}</Text>}
+          {vatLine !== "" && <Text style={[s.billLine, { color: DOCUMENT_TEXT_MUTED }]}>{vatLine}</Text>}
           {subLine !== "" && <Text style={s.bizSub}>{subLine}</Text>}
         </View>
         <View style={{ alignItems: "flex-end" }}>

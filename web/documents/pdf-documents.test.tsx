@@ -1,14 +1,26 @@
 // The printed invoice and quote, rendered in Node to bytes and read back with poppler:
 // page size and count, the standard fonts, and the text of every page.
 import { afterEach, describe, expect, it } from "vitest";
-import { getBusinessProfile } from "@/data";
+import { getBusinessProfile, getNumberSeparators, setNumberSeparators } from "@/data";
 import { createInvoice, getInvoiceDetail, toInvoiceDocument } from "@/invoices";
 import { createQuote, getQuoteDetail, toQuoteDocument } from "@/quotes";
 import { invoiceInput, quoteInput, resetWithAcme } from "@/test/fixtures";
 import { formatDocumentDate } from "./document-print";
 import { FIGURE_CASES, amount, expectedFigures, type Figures } from "./figures-test-cases";
 import { InvoicePdfDocument } from "./invoice-pdf-document";
-import { business, countPixelsNear, invoiceData, manyLines, quoteData, readPdf, squeeze, storedLine, WORKED_ITEMS } from "./pdf-test-kit";
+import {
+  business,
+  countPixelsNear,
+  invoiceData,
+  manyLines,
+  quoteData,
+  readPdf,
+  squeeze,
+  storedLine,
+  SUPPLIER_CASES,
+  WORKED_ITEMS,
+  type PopplerReading,
+} from "./pdf-test-kit";
 import { QuotePdfDocument } from "./quote-pdf-document";
 
 const invoicePdf = (overrides: Parameters<typeof invoiceData>[0] = {}, items = WORKED_ITEMS, biz = business(), pageSize?: string, accent?: string) =>
@@ -54,6 +66,93 @@ describe("the file", () => {
   ] as const)("the accent %s draws the number and the rule in %j", async (accent, rgb) => {
     const pdf = await invoicePdf({}, WORKED_ITEMS, business(), "A4", accent);
     expect(countPixelsNear(pdf.file, rgb)).toBeGreaterThan(100);
+  });
+});
+
+/** pdffonts' rows as [name, type, encoding, embedded, subset, unicode]. */
+const fontRows = (pdf: PopplerReading) =>
+  pdf.fonts.map((row) => {
+    // The type is two words ("Type 1", "CID TrueType").
+    const [name, type1, type2, encoding, emb, sub, uni] = row;
+    return [name, `${type1} ${type2}`, encoding, emb, sub, uni];
+  });
+
+const STANDARD_FACES = [
+  ["Helvetica", "Type 1", "WinAnsi", "no", "no", "no"],
+  ["Helvetica-Bold", "Type 1", "WinAnsi", "no", "no", "no"],
+];
+
+/** The embedded faces' names without their subset tags; every one a subset with its Unicode map. */
+function embeddedFaces(pdf: PopplerReading): string[] {
+  const rows = fontRows(pdf);
+  for (const [name, type, encoding, emb, sub, uni] of rows) {
+    expect(name).toMatch(/^[A-Z]{6}\+/);
+    expect([type, encoding, emb, sub, uni]).toEqual(["CID TrueType", "Identity-H", "yes", "yes", "yes"]);
+  }
+  return rows.map(([name]) => name.slice(7)).sort();
+}
+
+describe("the faces", () => {
+  // Each text as the business name (bold, header and footer), the customer (bold), a line
+  // and the notes.
+  it.each([
+    ["Polish", "Pierogi z Łodzi (ł, ś, ż)", ["LiberationSans", "LiberationSans-Bold"]],
+    ["Cyrillic", "Ольга", ["LiberationSans", "LiberationSans-Bold"]],
+    ["Greek", "Ξενοδοχείο Αθήνα", ["LiberationSans", "LiberationSans-Bold"]],
+    // ✓ is not in Liberation Sans: DejaVu Sans prints it.
+    ["symbols", "≥ → ✓", ["DejaVuSans", "DejaVuSans-Bold", "LiberationSans", "LiberationSans-Bold"]],
+    ["WinAnsi only", "Café Crème — 5 × 10 € “Ÿ” ½ …", null],
+  ] as const)("%s text prints as stored, %s", async (_name, text, faces) => {
+    const biz = business({ name: text });
+    for (const pdf of [
+      await invoicePdf({ contact_name: text, notes: text }, [storedLine(text, 1, 10), ...WORKED_ITEMS], biz),
+      await quotePdf({ contact_name: text, notes: text }, [storedLine(text, 1, 10), ...WORKED_ITEMS], biz),
+    ]) {
+      const text0 = lines(pdf.text[0]);
+      expect(text0[0]).toBe(text);
+      expect(text0.filter((line) => line === text)).toHaveLength(3);
+      expect(text0).toContain(`${text} 1 R 10.00 15% — R 11.50`);
+      expect(text0.some((line) => line.startsWith(`${text} `) && line.endsWith(" Page 1 of 1"))).toBe(true);
+      if (faces === null) expect(fontRows(pdf).sort()).toEqual(STANDARD_FACES);
+      else expect(embeddedFaces(pdf)).toEqual(faces);
+    }
+  });
+
+  // The choice is the document's: one text outside WinAnsi anywhere and all of it embeds.
+  describe("one text outside WinAnsi, wherever it prints", () => {
+    const separators = getNumberSeparators();
+    afterEach(() => setNumberSeparators(separators));
+
+    it.each([
+      ["the business's city", () => invoicePdf({}, WORKED_ITEMS, business({ city: "Łódź" })), "Łódź"],
+      ["the bank in the footer", () => invoicePdf({}, WORKED_ITEMS, business({ bank_name: "Bank Śląski" })), "Bank Bank Śląski"],
+      ["the business's terms", () => quotePdf({}, WORKED_ITEMS, business({ terms_and_conditions: "Payment ≥ 30 days" })), "Payment ≥ 30 days"],
+      ["the quote's reference", () => quotePdf({ reference: "№ 12" }), "Ref: № 12"],
+      // A thousand separator is whatever the settings hold; poppler reads every space back
+      // as " ", but the standard faces would have printed this one as U+00A0.
+      [
+        "a thousand separator",
+        () => {
+          setNumberSeparators({ thousandSeparator: "\u202F" });
+          return invoicePdf({}, [storedLine("Install", 1, 2000, { r: 0 })]);
+        },
+        "Install 1 R 2 000.00 — — R 2 000.00",
+      ],
+    ])("%s", async (_where, make, expected) => {
+      const pdf = await make();
+      expect(lines(pdf.text[0])).toContain(expected);
+      expect(embeddedFaces(pdf)).toEqual(expect.arrayContaining(["LiberationSans", "LiberationSans-Bold"]));
+    });
+  });
+});
+
+describe.each([
+  ["invoice", "INVOICE", (biz: ReturnType<typeof business>) => invoicePdf({}, WORKED_ITEMS, biz)],
+  ["quote", "QUOTE", (biz: ReturnType<typeof business>) => quotePdf({}, WORKED_ITEMS, biz)],
+])("the %s's header", (_kind, label, make) => {
+  it.each(SUPPLIER_CASES)("with $name", async ({ fields, header }) => {
+    const text = lines((await make(business(fields))).text[0]);
+    expect(text.slice(0, text.findIndex((line) => squeeze(line) === label))).toEqual(header);
   });
 });
 

@@ -125,6 +125,28 @@ export function manyLines(count: number): LineItem[] {
   return Array.from({ length: count }, (_, index) => storedLine(`Item ${index + 1}`, 1, 10 + index, { index }));
 }
 
+/** The business's lines in the header, from its name down, for the address and VAT
+ *  fields given (Karoo Works with its website and phone otherwise). */
+export const SUPPLIER_CASES: { name: string; fields: Partial<BusinessProfile>; header: string[] }[] = [
+  { name: "neither address nor VAT number: as before", fields: {}, header: ["Karoo Works", "karoo.example · 021 555 0100"] },
+  {
+    name: "the full address and the VAT number",
+    // The second address line, postal code and country are not printed, as the customer's are not.
+    fields: {
+      address_line1: "12 Long Street",
+      address_line2: "Unit 4",
+      city: "Cape Town",
+      province: "Western Cape",
+      postal_code: "8001",
+      tax_number: "4123456789",
+    },
+    header: ["Karoo Works", "12 Long Street, Cape Town, Western Cape", "VAT: 4123456789", "karoo.example · 021 555 0100"],
+  },
+  { name: "a street and a province", fields: { address_line1: "12 Long Street", province: "Western Cape" }, header: ["Karoo Works", "12 Long Street, Western Cape", "karoo.example · 021 555 0100"] },
+  { name: "a city alone", fields: { city: "Cape Town" }, header: ["Karoo Works", "Cape Town", "karoo.example · 021 555 0100"] },
+  { name: "a VAT number without website or phone", fields: { tax_number: "4123456789", website: "", phone: "" }, header: ["Karoo Works", "VAT: 4123456789"] },
+];
+
 export interface PopplerReading {
   file: string;
   info: Record<string, string>;

@@ -3,8 +3,10 @@
 import type { CSSProperties, ReactNode } from "react";
 import type { BusinessProfile } from "@/data";
 import {
+  businessAddressLine,
   businessDisplayName,
   businessSubLine,
+  businessVatLine,
   contactAddressLine,
   documentTerms,
   type DocumentDateLine,
@@ -17,14 +19,21 @@ const SECONDARY = "#374151";
 export const PREVIEW_RULE = "1px solid #E5E7EB";
 
 const LABEL: CSSProperties = { fontSize: "7pt", color: MUTED, textTransform: "uppercase", letterSpacing: "0.1em", marginBottom: 6 };
+// The address and VAT lines, the business's under its name as the customer's.
+const ADDRESS: CSSProperties = { fontSize: "10pt", color: SECONDARY, marginTop: 2 };
+const VAT: CSSProperties = { fontSize: "9pt", color: MUTED, marginTop: 2 };
 
 export function PreviewHeader({ business, label, number, accent }: { business: BusinessProfile; label: string; number: string; accent: string }) {
   const subLine = businessSubLine(business);
+  const addressLine = businessAddressLine(business);
+  const vatLine = businessVatLine(business);
   return (
     <>
       <div className="flex items-start justify-between mb-4">
-        <div>
+        <div data-preview="business">
           <div style={{ fontSize: "18pt", fontWeight: 700 }}>{businessDisplayName(business)}</div>
+          {addressLine !== "" && <div style={ADDRESS}>{addressLine}</div>}
+          {vatLine !== "" && <div style={VAT}>{vatLine}</div>}
           {subLine !== "" && <div style={{ fontSize: "9pt", color: MUTED, marginTop: 3 }}>{subLine}</div>}
         </div>
         <div className="text-right">
@@ -51,8 +60,8 @@ export function PreviewMeta({ partyLabel, party, dates }: { partyLabel: string; 
       <div>
         <div style={LABEL}>{partyLabel}</div>
         <div style={{ fontSize: "13pt", fontWeight: 700 }}>{party.contact_name}</div>
-        {addressLine !== "" && <div style={{ fontSize: "10pt", color: SECONDARY, marginTop: 2 }}>{addressLine}</div>}
-        {!!party.contact_vat_number && <div style={{ fontSize: "9pt", color: MUTED, marginTop: 2 }}>{`VAT: ${party.contact_vat_number}`}</div>}
+        {addressLine !== "" && <div style={ADDRESS}>{addressLine}</div>}
+        {!!party.contact_vat_number && <div style={VAT}>{`VAT: ${party.contact_vat_number}`}</div>}
       </div>
       <div className="text-right">
         <div style={LABEL}>Dates</div>

@@ -58,8 +58,14 @@ export function PreviewSheet({ pageSize, body, footer }: { pageSize: DocumentPag
           lineHeight: 1.4,
         }}
       >
-        <div style={{ flex: 1 }}>{body}</div>
-        <div className="shrink-0">{footer}</div>
+        {/* A flex item is at least as tall as its content unless told otherwise: the body
+            would push the footer off the sheet instead of being clipped above it. */}
+        <div data-preview="body" style={{ flex: 1, minHeight: 0, overflow: "hidden" }}>
+          {body}
+        </div>
+        <div data-preview="footer" className="shrink-0">
+          {footer}
+        </div>
       </div>
     </div>
   );

@@ -15,7 +15,8 @@ import {
 } from "./document-print";
 import type { LineItem } from "./editor-lines";
 import { PdfHeader, PdfLineTable, PdfMeta, PdfNotesAndTerms, PdfPageTexts, PdfStatusBar, PdfTotals } from "./pdf-document-parts";
-import { quotePdfStyles as s } from "./pdf-styles";
+import { inPrintableFonts } from "./pdf-fonts";
+import { quotePdfStyles } from "./pdf-styles";
 
 export interface QuotePdfDocumentProps {
   quote: QuoteDocumentData;
@@ -28,7 +29,7 @@ export interface QuotePdfDocumentProps {
 export function QuotePdfDocument({ quote, items, business, pageSize = "A4", accentColor = DOCUMENT_ACCENT_FALLBACK }: QuotePdfDocumentProps) {
   const figures = printedFigures(items, quote.discount_percent);
   const decision = quoteDecisionLine(quote);
-  return (
+  return inPrintableFonts(quotePdfStyles, (s) => (
     <Document>
       <Page size={documentPageSize(pageSize)} style={s.page}>
         <PdfHeader s={s} business={business} label="QUOTE" number={quote.number} accent={documentAccent(accentColor)} />
@@ -44,5 +45,5 @@ export function QuotePdfDocument({ quote, items, business, pageSize = "A4", acce
         </View>
       </Page>
     </Document>
-  );
+  ));
 }
