@@ -43,6 +43,17 @@ export const buttonsShown = (app, texts) =>
     texts,
   );
 
+/**
+ * The texts of the toasts shown, read once the toaster is mounted (its library loads on
+ * its own) and the page has run the tasks it had queued: a toast is drawn from a timer
+ * queued when it is raised.
+ */
+export async function toastsShown(app) {
+  await waitFor("the toaster", () => app.executeScript('return document.querySelector(\'section[aria-label^="Notifications"]\') !== null'));
+  await app.waitForQueuedTasks();
+  return app.executeScript('return [...document.querySelectorAll("[data-sonner-toast]")].map((t) => t.textContent.trim())');
+}
+
 /** The rows of a totals box as [label, amount] pairs. */
 export function totalsBox(app, selector) {
   return app.executeScript(
