@@ -34,6 +34,8 @@ function seededRandom(seed) {
 const acknowledged = new Map();
 // The save whose button was clicked and whose toast has not been seen: { number, lines }.
 let inFlight = null;
+// Kills that came while a save was in flight, and how many of those saves were kept.
+const duringSave = { kills: 0, kept: 0 };
 
 async function save(app, number, lines, button, toast) {
   inFlight = { number, lines };
@@ -98,7 +100,11 @@ async function checkAfterKill(app, round) {
     assert.ok(inFlight?.number === number && isDeepStrictEqual(lines, inFlight.lines),
       `after kill ${round + 1}, ${number} holds ${JSON.stringify(lines)} but was never acknowledged; ${pending}`);
   }
-  if (inFlight && stored.has(inFlight.number)) acknowledged.set(inFlight.number, stored.get(inFlight.number));
+  if (inFlight) {
+    duringSave.kills++;
+    if (isDeepStrictEqual(stored.get(inFlight.number), inFlight.lines)) duringSave.kept++;
+    if (stored.has(inFlight.number)) acknowledged.set(inFlight.number, stored.get(inFlight.number));
+  }
   inFlight = null;
 }
 
@@ -140,5 +146,6 @@ test(`saves and edits survive ${KILLS} kills at random moments`, { timeout: 1200
     const [{ next }] = await app.sql("SELECT invoice_next_number AS next FROM business_profile");
     const used = (await app.sql("SELECT number FROM invoices")).map((r) => Number(/(\d+)$/.exec(r.number)[1]));
     assert.ok(used.every((n) => n < next), `next ${next}, used ${used}`);
-    t.diagnostic(`${acknowledged.size} acknowledged invoices, ${used.length} stored, ${KILLS} kills, seed ${SEED}`);
+    t.diagnostic(`${acknowledged.size} acknowledged invoices, ${used.length} stored, ${KILLS} kills ` +
+      `(${duringSave.kills} during a save, ${duringSave.kept} of those saves kept), seed ${SEED}`);
   }));
