@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import { STAMP, fieldValue, typeOver, waitFor } from "./lib/flows.mjs";
-import { sleep, withApp } from "./lib/index.mjs";
+import { withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 180000 };
 const ISO_MS = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$/;
@@ -77,7 +77,7 @@ async function pager(app) {
 
 async function waitForPager(app, expected) {
   let last;
-  await waitFor(`the pager did not become ${JSON.stringify(expected)} (last ${JSON.stringify(last)})`, async () => {
+  await waitFor(() => `the pager did not become ${JSON.stringify(expected)} (last ${JSON.stringify(last)})`, async () => {
     last = await pager(app);
     return last && Object.entries(expected).every(([k, v]) => JSON.stringify(last[k]) === JSON.stringify(v));
   });

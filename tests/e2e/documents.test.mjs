@@ -7,8 +7,8 @@ import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 
-import { STAMP, seedContact, waitFor } from "./lib/flows.mjs";
-import { sleep, withApp } from "./lib/index.mjs";
+import { STAMP, seedContact, toastsShown, waitFor } from "./lib/flows.mjs";
+import { withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 240000 };
 
@@ -138,9 +138,9 @@ test("Download PDF saves through the native save dialog: cancel, the proposed na
     await app.clickByText("Download PDF", { exact: true }).catch(() => {});
     assert.equal((await app.dialogs()).length, 1, "a second click opens no second dialog");
     await app.answerSaveDialog(null);
+    // The button stays disabled until the save has ended, a write and its toast included.
     await waitFor("the button enabled again", async () => (await downloadButton(app)) === false);
-    await sleep(500);
-    assert.equal(await app.executeScript('return document.querySelector("[data-sonner-toast]") === null'), true, "no toast");
+    assert.deepEqual(await toastsShown(app), [], "no toast");
     assert.deepEqual([...pdfsIn(app.env.home), ...pdfsIn(app.env.outside)], []);
 
     // ---- the proposed name, in the dialog's own folder (the home folder) -----------------

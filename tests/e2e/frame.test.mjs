@@ -7,7 +7,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
-import { sleep, withApp } from "./lib/index.mjs";
+import { waitUntil, withApp, withTimeout } from "./lib/index.mjs";
 
 const BASE_SECTIONS = [
   ["", ["Dashboard"]],
@@ -22,15 +22,12 @@ const ALL_SECTIONS = [
   ["Settings", ["Business Profile", "App Settings"]],
 ];
 
+/** Waits until `probe` gives { done: true, value } and returns the value; a time-out names the last value seen. */
 async function poll(what, probe, { timeout = 10000 } = {}) {
-  const deadline = Date.now() + timeout;
   let last;
-  for (;;) {
-    last = await probe();
-    if (last.done) return last.value;
-    if (Date.now() > deadline) throw new Error(`${what} within ${timeout} ms; last seen: ${JSON.stringify(last.value)}`);
-    await sleep(50);
-  }
+  await waitUntil(async () => (last = await probe()).done, {
+    timeout, message: () => `${what}; last seen: ${JSON.stringify(last?.value)}` });
+  return last.value;
 }
 
 /** What the frame shows: sidebar groups and links, active and current links, header title. */
@@ -163,8 +160,10 @@ test("the colour scheme and the accent set the class and the seven tokens in ord
   }));
 
 // The desktop's preference comes from the X settings daemon's theme name; changing it
-// and sending SIGHUP reaches the running program as a live change.
-function startSettingsDaemon(themeName) {
+// and sending SIGHUP reaches the running program as a live change. The daemon says on
+// standard error when it holds the settings selection (then programs that start read
+// its settings).
+async function startSettingsDaemon(themeName) {
   if (spawnSync("sh", ["-c", "command -v xsettingsd"]).status !== 0) {
     throw new Error("xsettingsd is not installed (scripts/setup.sh installs it)");
   }
@@ -172,25 +171,40 @@ function startSettingsDaemon(themeName) {
   const config = path.join(dir, "xsettingsd.conf");
   const write = (name) => fs.writeFileSync(config, `Net/ThemeName "${name}"\n`);
   write(themeName);
-  const daemon = spawn("xsettingsd", ["-c", config], { stdio: "ignore" });
+  const daemon = spawn("xsettingsd", ["-c", config], { stdio: ["ignore", "ignore", "pipe"] });
+  let log = "";
+  daemon.stderr.setEncoding("utf8");
+  daemon.stderr.on("data", (chunk) => { log += chunk; });
+  const ended = new Promise((resolve) => daemon.once("exit", resolve));
+  const stop = async () => {
+    daemon.kill("SIGTERM");
+    try {
+      await withTimeout(ended, 5000, "xsettingsd to end");
+    } catch {
+      daemon.kill("SIGKILL");
+    }
+    fs.rmSync(dir, { recursive: true, force: true });
+  };
+  try {
+    await waitUntil(() => /Took ownership of selection/.test(log) || daemon.exitCode !== null, {
+      timeout: 10000, message: () => `xsettingsd did not take the settings selection; it said: ${log}` });
+    if (daemon.exitCode !== null) throw new Error(`xsettingsd ended (${daemon.exitCode}): ${log}`);
+  } catch (error) {
+    await stop();
+    throw error;
+  }
   return {
     setTheme(name) {
       write(name);
       daemon.kill("SIGHUP");
     },
-    async stop() {
-      const gone = new Promise((resolve) => daemon.once("exit", resolve));
-      daemon.kill("SIGTERM");
-      await Promise.race([gone, sleep(2000)]);
-      fs.rmSync(dir, { recursive: true, force: true });
-    },
+    stop,
   };
 }
 
 test("under the system scheme the page follows the desktop live, and only then", async (t) => {
-  const desktop = startSettingsDaemon("Adwaita");
+  const desktop = await startSettingsDaemon("Adwaita");
   try {
-    await sleep(300);
     await withApp(t, async (app) => {
       await app.goto("/");
       await waitForSettingsApplied(app, { dark: false });

@@ -10,7 +10,7 @@ import {
   STAMP, buttonsShown, enterWorkedLines, fieldValue, pick, seedContact, seedLicence, statusShown, totalsBox, typeOver,
   waitFor, workedTotals,
 } from "./lib/flows.mjs";
-import { sleep, withApp } from "./lib/index.mjs";
+import { withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 240000 };
 async function seedInvoice(app, { id, number, status, contactId, issueDate, poNumber = "", reference = "", lines }) {
@@ -82,9 +82,12 @@ test("an invoice is created, edited, marked paid, voided and exported", TIMEOUT,
     await app.waitForText("Total Due");
 
     // ---- Mark Paid: No, then Yes -------------------------------------------------------
+    await app.recordConfirmAnswers();
     await app.clickByText("Mark Paid", { exact: true });
     await app.answerQuestion(false);
-    await sleep(500);
+    // The page has its No, acts on it in that task, and has drawn the outcome.
+    assert.deepEqual(await app.waitForConfirmAnswers(1), [false]);
+    await app.waitForQueuedTasks();
     assert.equal((await invoiceByNumber(app, "INV-0001")).status, "draft");
     assert.equal(await statusShown(app), "draft");
 
@@ -146,9 +149,9 @@ test("an invoice is created, edited, marked paid, voided and exported", TIMEOUT,
     const target = path.join(app.env.documents, "invoices.csv");
     await app.clickByText("Export CSV", { exact: true });
     await app.answerSaveDialog(null);
-    await app.waitForText("Export CSV");
-    await sleep(300);
-    assert.equal(fs.existsSync(target), false, "a cancelled export writes nothing");
+    // "Exporting…" lasts until the export has ended, a write included.
+    await app.waitForText("Export CSV", { exact: true, within: '[data-slot="button"]' });
+    assert.deepEqual(fs.readdirSync(app.env.documents), [], "a cancelled export writes nothing");
 
     await app.clickByText("Export CSV", { exact: true });
     await app.answerSaveDialog(target);

@@ -38,7 +38,7 @@ function strip(app) {
 
 async function waitForStrip(app, expected) {
   let last;
-  await waitFor(`the pricing strip did not become ${JSON.stringify(expected)} (last ${JSON.stringify(last)})`, async () => {
+  await waitFor(() => `the pricing strip did not become ${JSON.stringify(expected)} (last ${JSON.stringify(last)})`, async () => {
     last = await strip(app);
     const shown = last === null ? null : Object.fromEntries(Object.keys(expected ?? {}).map((k) => [k, last[k]]));
     return isDeepStrictEqual(shown, expected);

@@ -8,7 +8,7 @@ import {
   STAMP, buttonsShown, enterWorkedLines, fieldValue, seedContact, seedLicence, statusShown, totalsBox, typeOver, waitFor,
   workedTotals,
 } from "./lib/flows.mjs";
-import { sleep, withApp } from "./lib/index.mjs";
+import { withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 240000 };
 const value = fieldValue;
@@ -60,7 +60,9 @@ test("a quote is created and converted into an invoice through the native confir
     const before = await counts(app);
     await app.clickByText("Convert to Invoice", { exact: true });
     await app.answerQuestion(false);
-    await sleep(500);
+    // The button stays disabled from the click until the conversion has ended, its write included.
+    await waitFor("the convert button enabled again", () => app.executeScript(
+      `return [...document.querySelectorAll("button")].find((b) => b.textContent.includes("Convert to Invoice"))?.disabled === false`));
     assert.deepEqual(await counts(app), before);
     assert.equal((await app.sql("SELECT status FROM quotes WHERE id = ?", [quote.id]))[0].status, "draft");
     assert.equal(await statusShown(app), "draft");

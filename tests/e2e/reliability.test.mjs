@@ -82,14 +82,17 @@ test("hostile calls are refused with a text, the program keeps serving and write
 test("closing the window stops a runaway statement and the process ends within seconds", TIMEOUT, (t) =>
   withApp(t, async (app) => {
     await app.sql("SELECT 1");
-    await app.begin("return window.__webshell.invoke('plugin:sql|select', args[0]);",
+    const runaway = await app.begin("return window.__webshell.invoke('plugin:sql|select', args[0]);",
       { db: DB, query: RUNAWAY, values: [] });
-    // Let it start on its connection.
-    await new Promise((resolve) => setTimeout(resolve, 500));
-    const started = Date.now();
-    const code = await app.closeWindow({ timeout: 8000 });
-    assert.equal(code, 0);
-    assert.ok(Date.now() - started < 6000, `ended after ${Date.now() - started} ms`);
+    // Work on the pool is taken in the order it came: once a statement sent after the
+    // runaway one is answered, a connection has taken the runaway one.
+    assert.deepEqual(await app.sql("SELECT 2 AS two"), [{ two: 2 }]);
+    const state = await app.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      Promise.race([window.__e2ePending.calls[arguments[0]], Promise.resolve("running")]).then(done);`, runaway.id);
+    assert.equal(state, "running", "the runaway statement is still running");
+    // Far inside the statement's own limit of 30 s: the close stopped it.
+    assert.equal(await app.closeWindow({ timeout: 6000 }), 0);
   }));
 
 // The program as a user who may not write the data folder. The suite runs as root in CI,

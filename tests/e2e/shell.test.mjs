@@ -7,7 +7,7 @@ import path from "node:path";
 import { test } from "node:test";
 import { Key } from "selenium-webdriver";
 
-import { sleep, withApp } from "./lib/index.mjs";
+import { withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 180000 };
 
@@ -84,20 +84,31 @@ test("calls outside the grant are refused with the shell's texts and do not run"
     for (const [command, args, message] of cases) {
       assert.deepEqual(await app.invoke(command, args), { ok: false, errorType: "string", error: message }, command);
     }
-    // dialog|open was refused before it ran: no file chooser came up.
-    await sleep(300);
-    assert.deepEqual(await app.dialogs(), []);
+    // dialog|open was refused before it ran: no file chooser came up. A box opened after
+    // it is mapped after anything the refused call could have opened.
+    const marker = await app.begin("return window.__webshell.invoke('plugin:dialog|message', args[0])",
+      { message: "after the refused calls", title: "Marker" });
+    const markerBox = await app.waitForDialog({ title: "Marker" });
+    assert.deepEqual(await app.dialogs(), [markerBox], "only the marker box is open");
+    await app.dismissMessage({ title: "Marker" });
+    assert.deepEqual(await marker.result(), { ok: true, value: "Ok" });
 
     // A message that does not carry this launch's invocation key is dropped unanswered.
+    // Messages are handled in order: once a later, genuine call has been answered, the
+    // forged one has been dealt with.
     const forged = await app.begin(`
       const handler = window.webkit.messageHandlers.webshell;
-      const answer = handler.postMessage({ key: "0123456789abcdef", cmd: "plugin:dialog|message",
-        args: JSON.stringify({ message: "forged" }), body: null });
-      return Promise.race([answer.then((v) => "answered: " + v, (e) => "rejected: " + e),
-        new Promise((resolve) => setTimeout(() => resolve("no answer"), 1000))]);`);
+      let outcome = "no answer";
+      handler.postMessage({ key: "0123456789abcdef", cmd: "plugin:dialog|message",
+        args: JSON.stringify({ message: "forged" }), body: null })
+        .then((v) => { outcome = "answered: " + v; }, (e) => { outcome = "rejected: " + e; });
+      await window.__webshell.invoke("plugin:dialog|message", { message: "after the forged call", title: "Marker" });
+      return outcome;`);
+    const afterForged = await app.waitForDialog({ title: "Marker" });
+    assert.deepEqual(await app.dialogs(), [afterForged], "a forged call must not open a box");
+    await app.dismissMessage({ title: "Marker" });
     const outcome = (await forged.result()).value;
     assert.ok(outcome === "no answer" || outcome.startsWith("rejected"), outcome);
-    assert.deepEqual(await app.dialogs(), [], "a forged call must not open a box");
 
     // The page is not stopped by any of this.
     assert.deepEqual(await app.invoke("plugin:app|name"), { ok: true, value: "Vantrel" });
@@ -201,15 +212,14 @@ test("links that open a new window go to the desktop's handler, Alt-clicks stay 
         assert.deepEqual(await app.waitForOpenedUrls(expectedUrls.length), expectedUrls, c.name);
       }
     }
-    await sleep(1000); // a stray launch would have arrived by now
-    assert.deepEqual(await app.openedUrls(), expectedUrls);
 
     // The opener's own scope: only mailto, tel, http and https addresses.
     assert.deepEqual(await app.invoke("plugin:opener|open_url", { url: "ftp://example.com/x" }),
       { ok: false, errorType: "string", error: "Not allowed to open url ftp://example.com/x" });
     assert.deepEqual(await app.invoke("plugin:opener|open_url", { url: "https://example.net/direct" }),
       { ok: true, value: null });
-    assert.deepEqual((await app.waitForOpenedUrls(expectedUrls.length + 1)).at(-1), "https://example.net/direct");
+    // Launched after every click: a stray launch from one of them would come before it.
+    assert.deepEqual(await app.waitForOpenedUrls(expectedUrls.length + 1), [...expectedUrls, "https://example.net/direct"]);
   }));
 
 test("the save dialog's chosen file becomes writable; other paths follow the scope", TIMEOUT, (t) =>

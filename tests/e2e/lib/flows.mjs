@@ -2,22 +2,14 @@
 // a field, choosing in a picker, reading a totals box, and entering the worked example.
 import { Key } from "selenium-webdriver";
 
-import { sleep } from "./wait.mjs";
+import { waitUntil } from "./wait.mjs";
 
 /** The timestamp of every seeded row. */
 export const STAMP = "2026-01-01T00:00:00.000Z";
 export const POPOVER = '[data-slot="popover-content"]';
 
-/** Polls until `probe` gives a truthy value and returns it; fails with `what` after `timeout`. */
-export async function waitFor(what, probe, timeout = 10000) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`${what} within ${timeout} ms`);
-    await sleep(50);
-  }
-}
+/** waitUntil with the message first: `what` (a text, or a function giving it) names what did not come. */
+export const waitFor = (what, probe, timeout = 10000) => waitUntil(probe, { timeout, message: what });
 
 /** Selects the field's whole text and types over it, so a number input never passes through "". */
 export async function typeOver(app, selector, value) {
@@ -50,6 +42,17 @@ export const buttonsShown = (app, texts) =>
       .filter((t) => arguments[0].includes(t));`,
     texts,
   );
+
+/**
+ * The texts of the toasts shown, read once the toaster is mounted (its library loads on
+ * its own) and the page has run the tasks it had queued: a toast is drawn from a timer
+ * queued when it is raised.
+ */
+export async function toastsShown(app) {
+  await waitFor("the toaster", () => app.executeScript('return document.querySelector(\'section[aria-label^="Notifications"]\') !== null'));
+  await app.waitForQueuedTasks();
+  return app.executeScript('return [...document.querySelectorAll("[data-sonner-toast]")].map((t) => t.textContent.trim())');
+}
 
 /** The rows of a totals box as [label, amount] pairs. */
 export function totalsBox(app, selector) {

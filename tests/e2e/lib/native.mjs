@@ -1,6 +1,6 @@
-// The program's native windows, seen from the X server: its main window and the GTK
-// dialogs it opens (message boxes, the save file chooser), answered with xdotool the
-// way a user would with the keyboard. WebDriver sees none of these.
+// X windows as the server sees them: a process's visible windows, their names and
+// geometry, focus and keys through xdotool, and what xdotool lacks (a close request,
+// size hints and icons, a ping) through a few lines of Xlib. WebDriver sees none of this.
 import { execFile } from "node:child_process";
 import { createHash } from "node:crypto";
 import fs from "node:fs";
@@ -9,10 +9,10 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 
+import { waitUntil } from "./wait.mjs";
+
 const run = promisify(execFile);
 const here = path.dirname(fileURLToPath(import.meta.url));
-
-import { sleep } from "./wait.mjs";
 
 /** Runs xdotool with its own time-out; returns stdout, or null when it exits 1 (no match). */
 export async function xdotool(args, { timeout = 5000, allowNoMatch = false } = {}) {
@@ -47,31 +47,37 @@ export async function windowGeometry(id) {
  * RegExp or exact string) is given, whose name matches. Returns its id.
  */
 export async function waitForWindow(pid, { exclude = [], title, timeout = 10000, what = "window" } = {}) {
-  const deadline = Date.now() + timeout;
   const matches = (name) => title === undefined || (title instanceof RegExp ? title.test(name) : name === title);
-  for (;;) {
+  return waitUntil(async () => {
     for (const id of await visibleWindows(pid)) {
       if (!exclude.includes(id) && matches(await windowName(id))) return id;
     }
-    if (Date.now() > deadline) {
-      throw new Error(`no ${what} of process ${pid} appeared within ${timeout} ms` +
-        (title === undefined ? "" : ` (title ${title})`));
-    }
-    await sleep(25);
-  }
+    return null;
+  }, { timeout, message: `no ${what} of process ${pid} appeared` + (title === undefined ? "" : ` (title ${title})`) });
 }
 
 export async function waitForWindowGone(pid, id, { timeout = 5000, what = "window" } = {}) {
-  const deadline = Date.now() + timeout;
-  while ((await visibleWindows(pid)).includes(id)) {
-    if (Date.now() > deadline) throw new Error(`${what} ${id} still open after ${timeout} ms`);
-    await sleep(25);
-  }
+  await waitUntil(async () => !(await visibleWindows(pid)).includes(id),
+    { timeout, message: `${what} ${id} was still open` });
 }
 
-/** Focuses a window without a window manager (windowactivate would need one). */
+/**
+ * Focuses a window without a window manager (windowactivate would need one) and waits
+ * until its program has taken the focus in: it answers a ping sent after the change, so
+ * keys typed next reach the widget that holds the focus.
+ */
 export async function focusWindow(id) {
   await xdotool(["windowfocus", "--sync", id]);
+  await pingWindow(id);
+}
+
+/** Waits until the window's program has handled every X event sent to it so far. */
+export async function pingWindow(id) {
+  try {
+    await run(await xWindowTool(), ["ping", id], { timeout: 15000 });
+  } catch (error) {
+    throw new Error(`window ${id} did not answer a ping: ${error.stderr || error.message}`);
+  }
 }
 
 export async function pressKeys(...keys) {

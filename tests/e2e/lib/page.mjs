@@ -99,6 +99,45 @@ export async function waitForPaint(driver) {
     requestAnimationFrame(() => requestAnimationFrame(() => done()));`);
 }
 
+/**
+ * Waits until the page has run the tasks it had queued before this call (a timer of
+ * our own, queued now, runs after them: the toaster, for one, shows a toast from such a
+ * timer) and drawn their outcome (two animation frames). What an earlier event led to
+ * in the page is then in the DOM; to show that something did not happen, wait for this
+ * after the event that would have caused it.
+ */
+export async function waitForQueuedTasks(driver) {
+  await driver.executeAsyncScript(`
+    const done = arguments[arguments.length - 1];
+    setTimeout(() => requestAnimationFrame(() => requestAnimationFrame(() => done())), 0);`);
+}
+
+/**
+ * Wraps the page's confirm (the shell's promise of the native Yes/No answer) so that
+ * each answer the page receives is recorded, until the next page load. The page acts on
+ * an answer in the task that delivers it, so once an answer is recorded, whatever the
+ * page does with it has begun.
+ */
+export async function recordConfirmAnswers(driver) {
+  await driver.executeScript(`
+    if (window.__e2eConfirmAnswers) return;
+    const answers = (window.__e2eConfirmAnswers = []);
+    const confirm = window.confirm;
+    window.confirm = (...args) => Promise.resolve(confirm.apply(window, args)).then((yes) => {
+      answers.push(yes);
+      return yes;
+    });`);
+}
+
+/** Waits until the page has received `count` confirm answers (see recordConfirmAnswers); returns them. */
+export async function waitForConfirmAnswers(driver, count, { timeout = 10000 } = {}) {
+  return waitUntil(async () => {
+    const answers = await driver.executeScript("return window.__e2eConfirmAnswers ?? null");
+    if (answers === null) throw new Error("recordConfirmAnswers was not called on this page");
+    return answers.length >= count && answers;
+  }, { timeout, message: `the page did not receive ${count} confirm answer(s)` });
+}
+
 // Finds the innermost visible element whose whitespace-normalised text contains (or,
 // with exact, equals) the text; with `clickable`, the nearest clickable ancestor.
 const FIND_BY_TEXT = `

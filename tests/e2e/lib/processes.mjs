@@ -1,0 +1,268 @@
+// The processes of one test on the X display: a private session bus, WebKitWebDriver
+// on a free loopback port with the test's own desktop in its environment (the program
+// inherits it) and WEBSHELL_AUTOMATION=true, and the program, which the session
+// launches through a small wrapper that records its pid, its output and its exit code.
+// Every step has its own time-out, and whatever hangs is killed with its process group.
+import { spawn } from "node:child_process";
+import fs from "node:fs";
+import fsp from "node:fs/promises";
+import http from "node:http";
+import net from "node:net";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { Builder, Capabilities } from "selenium-webdriver";
+
+import { createTestEnvironment, environmentVariables, removeTestEnvironment } from "./environment.mjs";
+import { waitForWindow } from "./native.mjs";
+import { waitUntil, withTimeout } from "./wait.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const E2E_DIR = path.resolve(here, "..");
+const REPO_DIR = path.resolve(E2E_DIR, "..", "..");
+
+export function defaultBinary() {
+  return path.resolve(process.env.VANTREL_BIN || path.join(REPO_DIR, "build", "vantrel"));
+}
+
+// Driver process groups still alive; killed when the test process ends, whatever happens.
+const liveGroups = new Set();
+function killLiveGroups() {
+  for (const pgid of liveGroups) {
+    try { process.kill(-pgid, "SIGKILL"); } catch { /* already gone */ }
+  }
+}
+process.on("exit", killLiveGroups);
+// Test folders still in use; removed too when the test process is stopped by a signal.
+const liveFolders = new Set();
+for (const [signal, number] of [["SIGTERM", 15], ["SIGINT", 2], ["SIGHUP", 1]]) {
+  process.once(signal, () => {
+    killLiveGroups();
+    for (const folder of liveFolders) fs.rmSync(folder, { recursive: true, force: true });
+    process.exit(128 + number);
+  });
+}
+
+async function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.unref();
+    server.on("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+// A private session bus for the test, in its own process group: the program finds
+// its bus as on a desktop, nothing auto-launches one that outlives the test, and the
+// services it activates (the accessibility bus) die with it.
+async function startSessionBus(env) {
+  const child = spawn("dbus-daemon", ["--session", "--nofork", "--nopidfile", "--print-address=1"], {
+    env: { ...process.env, ...environmentVariables(env) },
+    detached: true,
+    stdio: ["ignore", "pipe", "ignore"],
+  });
+  liveGroups.add(child.pid);
+  const address = await withTimeout(new Promise((resolve, reject) => {
+    let text = "";
+    child.stdout.setEncoding("utf8");
+    child.stdout.on("data", (chunk) => {
+      text += chunk;
+      if (text.includes("\n")) resolve(text.split("\n")[0].trim());
+    });
+    child.once("error", reject);
+    child.once("exit", () => reject(new Error("dbus-daemon ended at once")));
+  }), 5000, "dbus-daemon --session");
+  child.stdout.destroy();
+  return { child, address };
+}
+
+// One request without keep-alive, so that no idle socket holds the test process open.
+function getJson(url) {
+  return new Promise((resolve) => {
+    const request = http.get(url, { agent: false, timeout: 1000 }, (response) => {
+      let text = "";
+      response.setEncoding("utf8");
+      response.on("data", (chunk) => { text += chunk; });
+      response.on("end", () => { try { resolve(JSON.parse(text)); } catch { resolve(null); } });
+    });
+    request.on("timeout", () => request.destroy());
+    request.on("error", () => resolve(null));
+  });
+}
+
+/** The last lines of a log file ("" when there is none). */
+export async function tail(file, lines = 40) {
+  try {
+    return (await fsp.readFile(file, "utf8")).split("\n").slice(-lines).join("\n");
+  } catch {
+    return "";
+  }
+}
+
+// The session's "browser": starts the program in the background so that its pid and
+// exit status can be recorded; a TERM from the driver is passed on to it.
+function wrapperScript(binary, env) {
+  const q = (s) => `'${String(s).replace(/'/g, "'\\''")}'`;
+  return `#!/bin/sh
+${q(binary)} "$@" >>${q(env.programLog)} 2>&1 &
+child=$!
+echo "$child" >${q(env.programPidFile)}
+trap 'kill -TERM "$child" 2>/dev/null' TERM INT HUP
+wait "$child"; status=$?
+while kill -0 "$child" 2>/dev/null; do wait "$child"; status=$?; done
+echo "$status" >${q(env.exitCodeFile)}
+`;
+}
+
+/** The program's exit code once the wrapper has seen it end (it is reaped by then), else null. */
+export function exitCode(env) {
+  const text = fs.existsSync(env.exitCodeFile) ? fs.readFileSync(env.exitCodeFile, "utf8").trim() : "";
+  return text === "" ? null : Number(text);
+}
+
+export async function waitForExit(env, { timeout = 10000 } = {}) {
+  const code = await waitUntil(() => { const c = exitCode(env); return c === null ? null : { c }; },
+    { timeout, message: "the program did not end" });
+  return code.c;
+}
+
+// A wait that does not keep the process alive by itself.
+const grace = (ms) => new Promise((resolve) => setTimeout(resolve, ms).unref());
+
+/** Ends a process group: TERM, up to 3 s for its leader to end, then KILL for what is left. */
+export async function killGroup(child) {
+  const pgid = child.pid;
+  const gone = new Promise((resolve) => {
+    if (child.exitCode !== null || child.signalCode !== null) resolve();
+    else child.once("exit", resolve);
+  });
+  try { process.kill(-pgid, "SIGTERM"); } catch { /* gone */ }
+  const ended = await Promise.race([gone.then(() => true), grace(3000).then(() => false)]);
+  // TERM reaches the program too (it is in the driver's group); KILL whatever is left.
+  try { process.kill(-pgid, "SIGKILL"); } catch { /* gone */ }
+  if (!ended) await Promise.race([gone, grace(2000)]);
+  liveGroups.delete(pgid);
+}
+
+/** Ends the driver (and with it the program) and the bus; removes the folders unless kept. */
+export async function stopProcesses(run, { keepFiles = false } = {}) {
+  await killGroup(run.driverProcess);
+  await killGroup(run.bus);
+  if (!keepFiles) await removeTestEnvironment(run.env);
+  liveFolders.delete(run.env.root);
+}
+
+// The start time of a process (field 22 of /proc/PID/stat), null when it has ended or
+// only its zombie is left: with the pid it names one process, even if the pid is reused.
+function startTime(pid) {
+  try {
+    const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+    const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+    return fields[0] === "Z" ? null : fields[19];
+  } catch {
+    return null;
+  }
+}
+
+/** The program's own processes: itself and its children (the web and network processes). */
+export function processFamily(pid) {
+  const family = [{ pid, start: startTime(pid) }];
+  for (const entry of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, "utf8");
+      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+      if (ppid === pid) family.push({ pid: Number(entry), start: startTime(Number(entry)) });
+    } catch { /* ended meanwhile */ }
+  }
+  return family.filter((member) => member.start !== null);
+}
+
+/** Whether every process of a family has ended. */
+export const familyGone = (family) => family.every((member) => startTime(member.pid) !== member.start);
+
+/**
+ * Starts the program in a fresh desktop (or `options.environment`, the desktop of a run
+ * before) and opens a WebDriver session on it. Returns what the app facade drives:
+ * { driver, env, pid, mainWindow, driverProcess, driverLog, serverUrl, binary, bus }.
+ */
+export async function launchProgram(options = {}) {
+  if (!process.env.DISPLAY) throw new Error("no DISPLAY: run the end-to-end tests under xvfb-run -a");
+  const binary = options.binary ?? defaultBinary();
+  if (!fs.existsSync(binary)) throw new Error(`program not found: ${binary} (build it, or set VANTREL_BIN)`);
+
+  const ownsEnv = !options.environment;
+  const env = options.environment ?? await createTestEnvironment(options);
+  liveFolders.add(env.root);
+  for (const file of [env.exitCodeFile, env.programPidFile]) fs.rmSync(file, { force: true });
+  const wrapper = path.join(env.root, "launch-program");
+  await fsp.writeFile(wrapper, wrapperScript(binary, env), { mode: 0o755 });
+
+  let bus;
+  try {
+    bus = await startSessionBus(env);
+  } catch (error) {
+    if (ownsEnv) await removeTestEnvironment(env);
+    throw error;
+  }
+  const port = await freePort();
+  const serverUrl = `http://127.0.0.1:${port}`;
+  const driverLog = path.join(env.root, "webdriver.log");
+  const logFd = fs.openSync(driverLog, "a");
+  const driverProcess = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
+    env: { ...process.env, ...environmentVariables(env), DBUS_SESSION_BUS_ADDRESS: bus.address,
+      WEBSHELL_AUTOMATION: "true" },
+    cwd: env.outside, // the program must not depend on (or write to) its working folder
+    detached: true, // its own process group: the program and its helpers die with it
+    stdio: ["ignore", logFd, logFd],
+  });
+  fs.closeSync(logFd);
+  liveGroups.add(driverProcess.pid);
+  const fail = async (error) => {
+    const log = await tail(env.programLog);
+    await killGroup(driverProcess);
+    await killGroup(bus.child);
+    if (ownsEnv && !options.keepFiles) await removeTestEnvironment(env);
+    if (ownsEnv) liveFolders.delete(env.root);
+    error.message += log ? `\n--- program output ---\n${log}` : "";
+    throw error;
+  };
+
+  let driver;
+  try {
+    await waitUntil(async () => (await getJson(`${serverUrl}/status`))?.value?.ready,
+      { timeout: 10000, message: `WebKitWebDriver at ${serverUrl} was not ready` });
+    const capabilities = new Capabilities()
+      .set("browserName", options.browserName ?? "vantrel")
+      .set("webkitgtk:browserOptions", { binary: wrapper, args: [] });
+    driver = new Builder().usingServer(serverUrl).withCapabilities(capabilities).build();
+    // After a time-out the pending request fails when the driver is killed; nobody waits for it.
+    driver.then(undefined, () => {});
+    // The session, or the program ending first (it could not start): then no session
+    // can come, and waiting for one would only run into the time-out.
+    let session = null;
+    driver.getSession().then(() => { session = { ok: true }; }, (error) => { session = { error }; });
+    const outcome = await waitUntil(() => session ?? (exitCode(env) !== null && { ended: exitCode(env) }),
+      { timeout: options.sessionTimeout ?? 20000, message: "POST /session: no answer" });
+    if (outcome.error) throw outcome.error;
+    if (outcome.ended !== undefined) {
+      throw new Error(`the program ended (exit code ${outcome.ended}) before the WebDriver session started`);
+    }
+    await driver.manage().setTimeouts({ script: 30000, pageLoad: 30000 });
+  } catch (error) {
+    return fail(error);
+  }
+
+  try {
+    const text = await waitUntil(() => fs.existsSync(env.programPidFile) && fs.readFileSync(env.programPidFile, "utf8").trim(),
+      { timeout: 5000, message: "the program's launcher did not start" });
+    const pid = Number(text);
+    const mainWindow = await waitForWindow(pid, { title: options.windowTitle, timeout: 10000, what: "main window" });
+    return { driver, env, pid, mainWindow, driverProcess, driverLog, serverUrl, binary, bus: bus.child };
+  } catch (error) {
+    try { await withTimeout(driver.quit(), 3000, "DELETE /session"); } catch { /* killed */ }
+    return fail(error);
+  }
+}
