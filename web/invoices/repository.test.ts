@@ -17,7 +17,7 @@ import {
   updateInvoice,
   voidInvoice,
 } from "./repository";
-import type { InvoiceInput, InvoiceStatus } from "./types";
+import type { InvoiceInput, InvoiceListParams, InvoiceStatus } from "./types";
 
 type Row = Record<string, unknown>;
 
@@ -277,7 +277,7 @@ describe("reads", () => {
 
     // Bulk invoices over seven issue dates, so that chunk edges fall among invoices of one
     // date; every fifth is void, and each has one line of k at 15 % VAT.
-    it.each([
+    it.each<{ name: string; count: number } & Pick<InvoiceListParams, "status" | "search">>([
       { name: "exactly one chunk", count: EXPORT_ROWS_PER_READ - 4, status: "all", search: undefined },
       { name: "one more than two chunks", count: 2 * EXPORT_ROWS_PER_READ + 1 + 4, status: "all", search: undefined },
       { name: "a status tab over three chunks", count: 12 * EXPORT_ROWS_PER_READ, status: "sent", search: undefined },
