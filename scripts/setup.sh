@@ -12,6 +12,7 @@ APT_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libsqlite3-dev libssl-dev libbrotli-dev nlohmann-json3-dev libgtest-dev
+  sqlite3
   nodejs npm
   xvfb xauth xdotool webkit2gtk-driver imagemagick poppler-utils dbus-x11
   xsettingsd
