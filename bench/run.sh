@@ -13,7 +13,7 @@ read_bench() {
   (cd web && BUILD_DIR="$BUILD_DIR" VANTREL_SQL_HOST="$PWD/../$BUILD_DIR/tests/host/sql_host" \
     npx vitest bench --run --dir "../bench/$1")
 }
-read_bench invoices "invoice list and detail reads, customer list, CSV export"
+read_bench invoices "invoice list and detail reads, customer list, CSV export (also of 250,000 invoices)"
 read_bench lists "quote and product lists"
 read_bench dashboard "dashboard figures and recent invoices"
 

@@ -19,7 +19,7 @@ BUILD_PACKAGES=(
   fonts-liberation2 fonts-dejavu-core  # embedded in PDFs whose text the built-in fonts lack
 )
 TEST_PACKAGES=(
-  xvfb xauth xdotool webkit2gtk-driver imagemagick poppler-utils dbus-x11 xsettingsd
+  xvfb xauth xdotool webkit2gtk-driver imagemagick poppler-utils dbus-x11 xsettingsd sqlite3
   clang-14 libclang-rt-14-dev
 )
 

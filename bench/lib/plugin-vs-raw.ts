@@ -37,9 +37,9 @@ async function capture(run: () => Promise<unknown>): Promise<Captured[]> {
   return seen;
 }
 
-async function medianMs(run: () => Promise<unknown>): Promise<number> {
+async function medianMs(run: () => Promise<unknown>, iterations: number): Promise<number> {
   const samples: number[] = [];
-  for (let i = 0; i < ITERATIONS; i++) {
+  for (let i = 0; i < iterations; i++) {
     const start = performance.now();
     await run();
     samples.push(performance.now() - start);
@@ -51,14 +51,19 @@ async function medianMs(run: () => Promise<unknown>): Promise<number> {
 let compared: Promise<void> | undefined;
 
 /** Writes the large book into the test host's data folder (`prepare` may add to it
- *  through the plugin before anything is timed), then times and prints. Runs once per
- *  file however often the bench runner calls it: the book can be written only once. */
-export function compareOnLargeBook(operations: Operation[], prepare: () => Promise<void> = async () => {}): Promise<void> {
-  compared ??= compare(operations, prepare);
+ *  through the plugin before anything is timed), then times and prints; each figure is
+ *  the median of `iterations` runs (10 unless given). Runs once per file however often
+ *  the bench runner calls it: the book can be written only once. */
+export function compareOnLargeBook(
+  operations: Operation[],
+  prepare: () => Promise<void> = async () => {},
+  iterations = ITERATIONS,
+): Promise<void> {
+  compared ??= compare(operations, prepare, iterations);
   return compared;
 }
 
-async function compare(operations: Operation[], prepare: () => Promise<void>): Promise<void> {
+async function compare(operations: Operation[], prepare: () => Promise<void>, iterations: number): Promise<void> {
   const generateStart = performance.now();
   execFileSync(MAKE_LARGE_BOOK, [sqlHost().xdgDataHome], { stdio: "inherit" });
   console.log(`book generated in ${((performance.now() - generateStart) / 1000).toFixed(1)} s`);
@@ -68,12 +73,12 @@ async function compare(operations: Operation[], prepare: () => Promise<void>): P
   const pluginMs: Record<string, number> = {};
   for (const [name, run] of operations) {
     ops.push({ name, statements: await capture(run) });
-    pluginMs[name] = await medianMs(run);
+    pluginMs[name] = await medianMs(run, iterations);
   }
   const db = path.join(sqlHost().xdgDataHome, "com.oskerfield.vantrel", "zell.db");
   const rawMs = JSON.parse(
     execFileSync("python3", [path.join(here, "raw_sqlite.py")], {
-      input: JSON.stringify({ db, iterations: ITERATIONS, ops }),
+      input: JSON.stringify({ db, iterations, ops }),
       encoding: "utf8",
     }),
   ) as Record<string, number>;

@@ -1,6 +1,6 @@
 // Invoices on the real window: create with the worked-example lines, edit, Mark Paid
 // through the native Yes/No box, void through its dialog, the status tabs, and the CSV
-// export through the native save dialog, compared byte for byte.
+// export through the native save dialog, compared byte for byte, also of 250,000 invoices.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
@@ -205,4 +205,46 @@ test("the form proposes from the business profile; a failed save keeps the form 
       await app.sql("SELECT li.item_description, li.tax_rate FROM line_items li JOIN invoices i ON i.id = li.invoice_id WHERE i.number = 'CUSTOM-1' ORDER BY li.sort_order"),
       [{ item_description: "Kept as typed", tax_rate: 0 }, { item_description: "", tax_rate: 15 }],
     );
+  }));
+
+// Read in one reply, the rows of about 200,000 invoices passed the SQL plugin's reply
+// limit and the button did nothing; the export reads them in chunks.
+test("an export of 250,000 invoices is written whole", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    const COUNT = 250000;
+    await app.goto("/");
+    await seedContact(app, "c-acme", "Acme Trading");
+    const many = "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < ?) ";
+    await app.sql(
+      many + "INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, po_number, reference, created_at, updated_at) " +
+        "SELECT 'bulk-' || k, printf('B-%06d', k), 'sent', date('2020-01-01', '+' || (k / 200) || ' days'), '2030-01-01', 'c-acme', " +
+        "printf('PO-%06d', k), printf('Order %06d', k), ?, ? FROM n",
+      [COUNT, STAMP, STAMP]);
+    await app.sql(
+      many + "INSERT INTO line_items (id, invoice_id, item_description, quantity, unit_price, tax_rate, sort_order, created_at) " +
+        "SELECT 'bulk-line-' || k, 'bulk-' || k, 'Seeded', 1, 100, 15, 0, ? FROM n",
+      [COUNT, STAMP]);
+
+    // What the export read in one reply before: past the plugin's limit for this book.
+    await assert.rejects(
+      app.sql(
+        "SELECT i.id, i.discount_percent, i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, " +
+          "i.status, i.currency, COALESCE(i.po_number, '') as po_number, COALESCE(i.reference, '') as reference, " +
+          "i.discount_percent as doc_discount_percent, COALESCE((SELECT SUM(p.amount) FROM payments p WHERE p.invoice_id = i.id), 0) as amount_paid " +
+          "FROM invoices i LEFT JOIN contacts c ON c.id = i.contact_id WHERE i.status != 'void' ORDER BY i.issue_date DESC"),
+      /larger than 64 MB/);
+
+    await app.goto("/invoices");
+    await app.waitForText("B-250000");
+    const target = path.join(app.env.documents, "all-invoices.csv");
+    await app.clickByText("Export CSV", { exact: true });
+    // The dialog opens once every row has been read and written as text.
+    await app.answerSaveDialog(target, { timeout: 120000 });
+    const lines = (await app.waitForFile(target, { timeout: 60000 })).toString("utf8").split("\r\n");
+    await app.waitForText("Export CSV");
+
+    assert.equal(lines.length, COUNT + 1);
+    assert.equal(lines[1], "B-250000,Acme Trading,2023-06-04,2030-01-01,sent,100.00,15.00,0.00,115.00,0.00,115.00,PO-250000,Order 250000");
+    assert.equal(lines[COUNT], "B-000001,Acme Trading,2020-01-01,2030-01-01,sent,100.00,15.00,0.00,115.00,0.00,115.00,PO-000001,Order 000001");
+    assert.equal(new Set(lines.slice(1).map((line) => line.split(",")[0])).size, COUNT);
   }));

@@ -2,9 +2,9 @@
 import { useEffect } from "react";
 import { useNavigate } from "react-router";
 import { CircleAlert, FileText, Plus, TrendingUp, type LucideIcon } from "lucide-react";
-import { formatMoney, useBusinessProfile } from "@/data";
+import { useBusinessProfile } from "@/data";
 import { InvoiceStatusBadge } from "@/invoices";
-import { Button, ListRow, TextCell, cn } from "@/ui";
+import { Button, ListRow, Money, TextCell, cn } from "@/ui";
 import { useDashboardStats, useRecentInvoices } from "./hooks";
 import type { DashboardStats } from "./types";
 
@@ -66,7 +66,7 @@ export function DashboardPage() {
                 <Icon className={cn("size-4", card.color)} />
               </div>
               <div data-stat-value className="mt-2 text-2xl font-bold tabular-nums">
-                {card.format ? formatMoney(value, currency) : String(value)}
+                {card.format ? <Money amount={value} currency={currency} /> : String(value)}
               </div>
               <p className="mt-1 text-xs text-muted-foreground">{card.desc}</p>
             </div>
@@ -109,7 +109,7 @@ export function DashboardPage() {
                       <InvoiceStatusBadge status={invoice.status} />
                     </td>
                     <td data-col="amount" className="whitespace-nowrap px-4 py-2 text-right tabular-nums">
-                      {formatMoney(invoice.total_amount, invoice.currency)}
+                      <Money amount={invoice.total_amount} currency={invoice.currency} />
                     </td>
                   </ListRow>
                 ))}

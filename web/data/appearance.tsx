@@ -1,9 +1,10 @@
 // Turns the application settings into the page's look: light or dark, the accent
 // colour tokens, and the separators money is written with.
 import { useEffect, type ReactNode } from "react";
+import { useQueryClient } from "@tanstack/react-query";
 import { hexToHsl, relativeLuminance } from "./colors";
-import { setNumberSeparators } from "./money";
 import { useAppSettings } from "./settings";
+import { followStoredSeparators } from "./stored-separators";
 
 export const DEFAULT_ACCENT_COLOR = "#007AFF";
 export const DARK_SCHEME_QUERY = "(prefers-color-scheme: dark)";
@@ -44,22 +45,21 @@ export function applyAccentColor(hex: string): void {
   style.setProperty("--sidebar-primary-foreground", foreground);
 }
 
-/** Applies the stored appearance whenever it changes; renders its children unchanged. */
+/**
+ * Applies the stored appearance whenever it changes; renders its children unchanged.
+ * The separators are taken from the cached row as it arrives (stored-separators.ts):
+ * set up here, in the render, so that it is in place before any child draws an amount.
+ */
 export function AppearanceProvider({ children }: { children?: ReactNode }) {
+  followStoredSeparators(useQueryClient());
   const { data: settings } = useAppSettings();
   const colorScheme = settings?.color_scheme;
-  const thousandSeparator = settings?.thousand_separator;
-  const decimalSeparator = settings?.decimal_separator;
   const accentColor = settings?.accent_color_hex;
 
   useEffect(() => {
     // Until the row is there the page stays as delivered: dark, default accent.
     const scheme = colorScheme ?? "dark";
     applyColorScheme(scheme);
-    setNumberSeparators({
-      thousandSeparator: thousandSeparator ?? ",",
-      decimalSeparator: decimalSeparator ?? ".",
-    });
     applyAccentColor(accentColor ?? DEFAULT_ACCENT_COLOR);
 
     if (scheme !== "system" || typeof window.matchMedia !== "function") return;
@@ -69,7 +69,7 @@ export function AppearanceProvider({ children }: { children?: ReactNode }) {
     };
     query.addEventListener("change", follow);
     return () => query.removeEventListener("change", follow);
-  }, [colorScheme, thousandSeparator, decimalSeparator, accentColor]);
+  }, [colorScheme, accentColor]);
 
   return <>{children}</>;
 }

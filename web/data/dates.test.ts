@@ -13,6 +13,10 @@ describe("formatOptionalDate", () => {
     ["not a date", "not a date"],
     ["2026-13-45", "2026-13-45"],
     ["14/12/2026 10:00", "14/12/2026 10:00"],
+    // Dates the calendar does not have, which the date reader would roll into March.
+    ["2025-02-30T12:00:00.000Z", "2025-02-30T12:00:00.000Z"],
+    ["2025-02-29 12:00:00", "2025-02-29 12:00:00"],
+    ["2024-02-29T12:00:00.000Z", "29 Feb 2024"],
   ])("%j is shown as %j", (stored, shown) => {
     expect(formatOptionalDate(stored)).toBe(shown);
   });

@@ -8,6 +8,7 @@ export * from "./settings";
 export * from "./money";
 export * from "./colors";
 export * from "./appearance";
+export * from "./stored-separators";
 export * from "./dates";
 export * from "./invalidate";
 export type { PagedResult } from "./paged-result";

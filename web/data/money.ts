@@ -30,8 +30,19 @@ export interface NumberSeparators {
   decimalSeparator: string;
 }
 
-// Page-wide; written from the application settings by the appearance provider.
+// Page-wide; written from the settings row at the moment it enters the query cache
+// (stored-separators.ts), before any component reads it.
 const numberSeparators: NumberSeparators = { thousandSeparator: ",", decimalSeparator: "." };
+
+// Null while the stored separators are awaited: an amount drawn then could show the
+// wrong ones. A new object on every change, so that readers can tell a change.
+let separatorsShown: Readonly<NumberSeparators> | null = { ...numberSeparators };
+const separatorListeners = new Set<() => void>();
+
+function publishSeparators(): void {
+  separatorsShown = { ...numberSeparators };
+  for (const listener of separatorListeners) listener();
+}
 
 export function getNumberSeparators(): NumberSeparators {
   return { ...numberSeparators };
@@ -41,6 +52,30 @@ export function getNumberSeparators(): NumberSeparators {
 export function setNumberSeparators(separators: Partial<NumberSeparators>): void {
   if (separators.thousandSeparator !== undefined) numberSeparators.thousandSeparator = separators.thousandSeparator;
   if (separators.decimalSeparator !== undefined) numberSeparators.decimalSeparator = separators.decimalSeparator;
+  const shown = separatorsShown;
+  const changed =
+    !shown ||
+    shown.thousandSeparator !== numberSeparators.thousandSeparator ||
+    shown.decimalSeparator !== numberSeparators.decimalSeparator;
+  if (changed) publishSeparators();
+}
+
+/** Until the next `setNumberSeparators`, amounts on screen wait (the stored row is on its way). */
+export function awaitNumberSeparators(): void {
+  if (separatorsShown === null) return;
+  separatorsShown = null;
+  for (const listener of separatorListeners) listener();
+}
+
+/** The separators amounts are drawn with now, or null while they are awaited. */
+export function shownNumberSeparators(): Readonly<NumberSeparators> | null {
+  return separatorsShown;
+}
+
+/** Calls `listener` after every change of `shownNumberSeparators`; returns the unsubscribe. */
+export function subscribeNumberSeparators(listener: () => void): () => void {
+  separatorListeners.add(listener);
+  return () => separatorListeners.delete(listener);
 }
 
 // Two fixed decimals from the exact binary value (halves up): 0.125 gives 0.13, 1.005

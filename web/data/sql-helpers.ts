@@ -132,23 +132,36 @@ export const SUM_SLICES = 8;
  * slices are separate reads: a write landing between them may be seen by some only,
  * as with any two reads; the write's invalidation brings the figure up to date.
  * An empty table, or no matching row, sums to 0.
+ *
+ * Rowids are 64-bit integers, which a JavaScript number holds exactly only up to 2^53
+ * (a file written by another program may use any of them): the bounds travel as
+ * decimal text and are worked out with BigInt, each slice's range inclusive so that
+ * no bound passes the table's largest rowid.
  */
 export async function sumInSlices(sum: SlicedSum): Promise<number> {
-  const bounds = await selectRows<{ low: number | null; high: number | null }>(
-    `SELECT MIN(rowid) AS low, MAX(rowid) AS high FROM ${sum.table}`,
+  // Each bound on its own: a bare MIN or MAX over the rowid is read from the table's edge.
+  const bounds = await selectRows<{ low: string | null; high: string | null }>(
+    `SELECT CAST((SELECT MIN(rowid) FROM ${sum.table}) AS TEXT) AS low, ` +
+      `CAST((SELECT MAX(rowid) FROM ${sum.table}) AS TEXT) AS high`,
   );
-  const low = bounds[0]?.low;
-  const high = bounds[0]?.high;
-  if (low === null || low === undefined || high === null || high === undefined) return 0;
-  const width = Math.ceil((high - low + 1) / SUM_SLICES);
-  const slices = Array.from({ length: SUM_SLICES }, (_, k) => {
-    const from = low + k * width;
-    return selectRows<{ val: number | null }>(
-      `SELECT SUM(${sum.expression}) AS val FROM ${sum.table} ` +
-        `WHERE ${sum.alias}.rowid >= ? AND ${sum.alias}.rowid < ? AND (${sum.where})`,
-      [from, from + width, ...(sum.params ?? [])],
+  const lowText = bounds[0]?.low;
+  const highText = bounds[0]?.high;
+  if (lowText === null || lowText === undefined || highText === null || highText === undefined) return 0;
+  const low = BigInt(lowText);
+  const high = BigInt(highText);
+  const slices = BigInt(SUM_SLICES);
+  const width = (high - low) / slices + 1n;
+  const reads: Promise<{ val: number | null }[]>[] = [];
+  for (let from = low; from <= high; from += width) {
+    const to = from + width - 1n < high ? from + width - 1n : high;
+    reads.push(
+      selectRows<{ val: number | null }>(
+        `SELECT SUM(${sum.expression}) AS val FROM ${sum.table} ` +
+          `WHERE ${sum.alias}.rowid BETWEEN CAST(? AS INTEGER) AND CAST(? AS INTEGER) AND (${sum.where})`,
+        [from.toString(), to.toString(), ...(sum.params ?? [])],
+      ),
     );
-  });
-  const partials = await Promise.all(slices);
+  }
+  const partials = await Promise.all(reads);
   return partials.reduce((total, rows) => total + (rows[0]?.val ?? 0), 0);
 }

@@ -1,6 +1,6 @@
 // The read-only parts of a document detail page that invoices and quotes share:
 // the stored lines with their amounts, and the notes and terms blocks.
-import { formatMoney } from "@/data";
+import { Money } from "@/ui";
 import { lineGrossAmount, type EditorLine } from "./document-totals";
 
 /** 12.5 gives 12.5%; nothing above 0 gives a dash. */
@@ -12,7 +12,7 @@ const HEADERS = ["Description", "Qty", "Unit Price", "Amount", "Disc%", "Tax%", 
 
 /** Stored lines (as display lines) in their order; every amount in `currency`. */
 export function DocumentLinesTable({ lines, currency }: { lines: readonly EditorLine[]; currency: string }) {
-  const money = (amount: number) => formatMoney(amount, currency);
+  const money = (amount: number) => <Money amount={amount} currency={currency} />;
   return (
     <table className="w-full border-collapse text-sm">
       <thead className="sticky top-0 z-10 bg-muted">

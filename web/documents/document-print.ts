@@ -1,7 +1,7 @@
 // What the printed documents and their on-screen previews share: colours, status
 // styles, page sizes, the date rule and every value derived from a document's props.
 // Free of the PDF renderer, so the previews and the start-up script never load it.
-import type { BusinessProfile } from "@/data";
+import { startsWithImpossibleDate, type BusinessProfile } from "@/data";
 import { computeDocumentTotals, lineGrossAmount, type DocumentTotals, type EditorLine } from "./document-totals";
 import { toDisplayLines, type LineItem } from "./editor-lines";
 
@@ -103,10 +103,12 @@ const BARE_DATE = /^(\d{4})-(\d{2})-(\d{2})$/;
  * A stored date as printed (05 Mar 2025); "—" for none. A bare "YYYY-MM-DD" is that
  * calendar date wherever the user is (read as UTC midnight it would print a day early
  * west of UTC); a timestamp prints the local date of its instant. A text that is no
- * date prints as stored.
+ * date prints as stored, also one whose month or day the calendar does not have
+ * ("2025-02-30"), which the date reader would roll into another date.
  */
 export function formatDocumentDate(value: string | null | undefined): string {
   if (!value) return "—";
+  if (startsWithImpossibleDate(value)) return value;
   const bare = BARE_DATE.exec(value);
   const moment = bare ? new Date(Number(bare[1]), Number(bare[2]) - 1, Number(bare[3])) : new Date(value);
   if (bare) moment.setFullYear(Number(bare[1])); // years 0-99 would otherwise mean 19xx

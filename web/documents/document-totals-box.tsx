@@ -1,5 +1,5 @@
-import { formatMoney } from "@/data";
-import { cn } from "@/ui";
+import type { ReactNode } from "react";
+import { Money, cn } from "@/ui";
 import type { DocumentTotals } from "./document-totals";
 
 interface DocumentTotalsBoxProps {
@@ -13,13 +13,13 @@ interface DocumentTotalsBoxProps {
 
 /** The five-row totals box of document detail pages and form footers. */
 export function DocumentTotalsBox({ totals, discountPercent, currency, totalLabel, className }: DocumentTotalsBoxProps) {
-  const money = (amount: number) => formatMoney(amount, currency);
+  const money = (amount: number, prefix?: string) => <Money amount={amount} currency={currency} prefix={prefix} />;
   return (
     <div data-totals="document" className={cn("flex w-72 flex-col gap-1 text-sm", className)}>
       <Row label="Subtotal (excl. VAT)" value={money(totals.subtotal)} />
       <Row
         label={`Discount (${discountPercent}%)`}
-        value={totals.docDiscount > 0 ? "\u2212" + money(totals.docDiscount) : money(0)}
+        value={totals.docDiscount > 0 ? money(totals.docDiscount, "\u2212") : money(0)}
         valueClassName={totals.docDiscount > 0 ? "text-destructive" : undefined}
       />
       <Row label="Taxable Amount" value={money(totals.taxableAmount)} />
@@ -29,7 +29,7 @@ export function DocumentTotalsBox({ totals, discountPercent, currency, totalLabe
   );
 }
 
-function Row({ label, value, bold, valueClassName }: { label: string; value: string; bold?: boolean; valueClassName?: string }) {
+function Row({ label, value, bold, valueClassName }: { label: string; value: ReactNode; bold?: boolean; valueClassName?: string }) {
   return (
     <div data-total={label} className={cn("flex items-center justify-between gap-4", bold && "border-t pt-1 font-bold")}>
       <span className={cn(!bold && "text-muted-foreground")}>{label}</span>

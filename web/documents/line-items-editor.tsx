@@ -1,6 +1,6 @@
 import { GripVerticalIcon, PlusIcon, Trash2Icon } from "lucide-react";
-import { formatMoney } from "@/data";
-import { Button, Input, NumberInput, Separator, cn } from "@/ui";
+import type { ReactNode } from "react";
+import { Button, Input, Money, NumberInput, Separator, cn } from "@/ui";
 import { computeDocumentTotals, lineGrossAmount, type EditorLine } from "./document-totals";
 import { newEditorLine, withProduct } from "./editor-lines";
 import { ProductPicker } from "./product-picker";
@@ -27,7 +27,7 @@ export function LineItemsEditor({
   currency = "ZAR",
 }: LineItemsEditorProps) {
   const totals = computeDocumentTotals(items, docDiscountPercent);
-  const money = (amount: number) => formatMoney(amount, currency);
+  const money = (amount: number, prefix?: string) => <Money amount={amount} currency={currency} prefix={prefix} />;
 
   const update = (key: string, changes: Partial<EditorLine>) =>
     onChange(items.map((line) => (line._key === key ? { ...line, ...changes } : line)));
@@ -141,7 +141,7 @@ export function LineItemsEditor({
                 %
               </span>
               {totals.docDiscount > 0 ? (
-                <span className="tabular-nums text-destructive">{"\u2212" + money(totals.docDiscount)}</span>
+                <span className="tabular-nums text-destructive">{money(totals.docDiscount, "\u2212")}</span>
               ) : (
                 <span className="tabular-nums text-muted-foreground">{money(0)}</span>
               )}
@@ -186,7 +186,7 @@ function LineNumberCell({
   );
 }
 
-function TotalsRow({ label, value, bold = false }: { label: string; value: string; bold?: boolean }) {
+function TotalsRow({ label, value, bold = false }: { label: string; value: ReactNode; bold?: boolean }) {
   return (
     <div className={cn("flex items-center justify-between gap-2", bold && "font-bold")} data-total={label}>
       <span className={cn(!bold && "text-muted-foreground")}>{label}</span>

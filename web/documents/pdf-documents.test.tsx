@@ -349,6 +349,15 @@ describe("dates west of UTC", () => {
     ["2025-03-05T23:30:00.000Z", "05 Mar 2025"],
     ["2025-03-05 10:00:00", "05 Mar 2025"],
     ["not a date", "not a date"],
+    // Not calendar dates: printed as stored, never rolled into another date.
+    ["2025-13-01", "2025-13-01"],
+    ["2025-02-30", "2025-02-30"],
+    ["2025-00-10", "2025-00-10"],
+    ["2025-04-31T10:00:00.000Z", "2025-04-31T10:00:00.000Z"],
+    ["2023-02-29 10:00:00", "2023-02-29 10:00:00"],
+    ["2024-02-29", "29 Feb 2024"],
+    ["2000-02-29", "29 Feb 2000"],
+    ["1900-02-29", "1900-02-29"],
   ])("%j prints as %s in America/Sao_Paulo", (value, expected) => {
     process.env.TZ = "America/Sao_Paulo";
     expect(formatDocumentDate(value)).toBe(expected);

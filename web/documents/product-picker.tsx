@@ -1,5 +1,5 @@
-import { formatMoney, useBusinessProfile } from "@/data";
-import { OptionPicker } from "@/ui";
+import { useBusinessProfile } from "@/data";
+import { Money, OptionPicker } from "@/ui";
 import { useProductOptions, type ProductOption } from "./picker-options";
 
 interface ProductPickerProps {
@@ -25,7 +25,7 @@ export function ProductPicker({ value, onChange, placeholder = "Select productâ€
         <>
           <span className="truncate">{option.name}</span>
           <span className="text-xs text-muted-foreground">
-            {formatMoney(option.unit_price, currency)}
+            <Money amount={option.unit_price} currency={currency} />
             {option.unit ? ` / ${option.unit}` : ""}
           </span>
         </>

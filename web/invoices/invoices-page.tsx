@@ -1,8 +1,7 @@
 import { useState } from "react";
 import { useNavigate } from "react-router";
 import { DownloadIcon, PlusIcon } from "lucide-react";
-import { formatMoney } from "@/data";
-import { Button, FilterTabs, ListPage, ListRow, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
+import { Button, FilterTabs, ListPage, ListRow, Money, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
 import { exportInvoicesCsv } from "./csv";
 import { useInvoices } from "./hooks";
 import { InvoiceStatusBadge } from "./invoice-status-badge";
@@ -78,10 +77,10 @@ export function InvoicesPage() {
             <InvoiceStatusBadge status={invoice.status} />
           </td>
           <td data-col="total" className="whitespace-nowrap py-2 text-right tabular-nums">
-            {formatMoney(invoice.total, invoice.currency)}
+            <Money amount={invoice.total} currency={invoice.currency} />
           </td>
           <td data-col="outstanding" className="whitespace-nowrap py-2 text-right tabular-nums">
-            {invoice.outstanding > 0.001 ? formatMoney(invoice.outstanding, invoice.currency) : "—"}
+            {invoice.outstanding > 0.001 ? <Money amount={invoice.outstanding} currency={invoice.currency} /> : "—"}
           </td>
         </ListRow>
       ))}

@@ -4,6 +4,7 @@ import { deleteAllData, executeSql, newUuid, selectRows } from "@/data";
 import { WORKED_LINES, countRows, invoiceInput, lineInput, seedContact } from "@/test/fixtures";
 import { buildInvoicesCsv } from "./csv";
 import {
+  EXPORT_ROWS_PER_READ,
   VOID_REFUSAL,
   createInvoice,
   getInvoiceDetail,
@@ -16,7 +17,7 @@ import {
   updateInvoice,
   voidInvoice,
 } from "./repository";
-import type { InvoiceInput, InvoiceStatus } from "./types";
+import type { InvoiceInput, InvoiceListParams, InvoiceStatus } from "./types";
 
 type Row = Record<string, unknown>;
 
@@ -171,6 +172,26 @@ describe("status changes", () => {
   it("voidInvoice of an unknown id changes nothing and does not fail", async () => {
     await expect(voidInvoice("no-such-id")).resolves.toBeUndefined();
   });
+
+  it("a Mark Paid landing while voidInvoice is under way never leaves a paid invoice void", async () => {
+    const id = await createInvoice(newInvoice({ status: "sent" }), [], false);
+    // The payment is written as soon as the void's first statement has been answered,
+    // before the void goes on: where a status read came first, the update then voided it.
+    const bridge = globalThis.__webshell!;
+    const invoke = bridge.invoke;
+    bridge.invoke = async (command, args, body) => {
+      const answer = await invoke(command, args, body);
+      bridge.invoke = invoke;
+      await markInvoicePaid(id);
+      return answer;
+    };
+    try {
+      await voidInvoice(id).catch(() => {});
+    } finally {
+      bridge.invoke = invoke;
+    }
+    expect((await invoiceRow(id)).status).toBe("paid");
+  });
 });
 
 describe("reads", () => {
@@ -252,6 +273,40 @@ describe("reads", () => {
       );
       const voided = await listInvoicesForExport({ status: "void" });
       expect(voided.map((r) => [r.number, r.outstanding])).toEqual([["INV-0015", 0]]);
+    });
+
+    // Bulk invoices over seven issue dates, so that chunk edges fall among invoices of one
+    // date; every fifth is void, and each has one line of k at 15 % VAT.
+    it.each<{ name: string; count: number } & Pick<InvoiceListParams, "status" | "search">>([
+      { name: "exactly one chunk", count: EXPORT_ROWS_PER_READ - 4, status: "all", search: undefined },
+      { name: "one more than two chunks", count: 2 * EXPORT_ROWS_PER_READ + 1 + 4, status: "all", search: undefined },
+      { name: "a status tab over three chunks", count: 12 * EXPORT_ROWS_PER_READ, status: "sent", search: undefined },
+      { name: "a search over two chunks", count: 2 * EXPORT_ROWS_PER_READ + 500, status: "all", search: "B-0" },
+    ])("exports each invoice once, newest first, in chunks: $name", async ({ count, status, search }) => {
+      const many = `WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < ?) `;
+      await executeSql(
+        many +
+          "INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, created_at, updated_at) " +
+          "SELECT 'bulk-' || k, printf('B-%05d', k), CASE k % 5 WHEN 0 THEN 'void' WHEN 1 THEN 'sent' ELSE 'draft' END, " +
+          "date('2026-01-01', '+' || (k % 7) || ' days'), '2026-02-01', ?, ?, ? FROM n",
+        [count, contactId, "2026-01-01T00:00:00.000Z", "2026-01-01T00:00:00.000Z"],
+      );
+      await executeSql(
+        many +
+          "INSERT INTO line_items (id, invoice_id, item_description, quantity, unit_price, tax_rate, sort_order, created_at) " +
+          "SELECT 'bulk-line-' || k, 'bulk-' || k, 'x', 1, k, 15, 0, ? FROM n",
+        [count, "2026-01-01T00:00:00.000Z"],
+      );
+      const filter = status === "all" ? "status != 'void'" : "status = 'sent'";
+      const expected = await selectRows<{ number: string; k: number }>(
+        `SELECT number, CAST(substr(number, 3) AS INTEGER) AS k FROM invoices ` +
+          `WHERE number LIKE 'B-%' AND ${filter} AND number LIKE ? ORDER BY issue_date DESC, number DESC`,
+        [`%${search ?? ""}%`],
+      );
+
+      const rows = (await listInvoicesForExport({ status, search })).filter((r) => r.number.startsWith("B-"));
+      expect(rows.map((r) => r.number)).toEqual(expected.map((r) => r.number));
+      rows.forEach((row, index) => expect(row.total).toBeCloseTo(expected[index].k * 1.15, 6));
     });
 
     it("computes 207 × 0.95 in the list and the export to the cent", async () => {

@@ -36,7 +36,6 @@ import type {
 } from "./types";
 
 const AMOUNT_PAID = "COALESCE((SELECT SUM(p.amount) FROM payments p WHERE p.invoice_id = i.id), 0) as amount_paid";
-const FROM_INVOICES = "FROM invoices i LEFT JOIN contacts c ON c.id = i.contact_id";
 
 /** Status tab and search text; "all" leaves out void invoices. Values are always bound. */
 function invoiceFilter(status: string, search?: string): { where: string; params: SqlValue[] } {
@@ -159,34 +158,70 @@ export async function markInvoicePaid(id: string): Promise<void> {
 
 export const VOID_REFUSAL = "A paid or partially paid invoice cannot be voided.";
 
+/**
+ * One guarded statement: a Mark Paid landing just before it leaves the invoice paid,
+ * where a status read first and an update after could void it. An id that matches no
+ * invoice changes nothing and is no failure.
+ */
 export async function voidInvoice(id: string): Promise<void> {
-  const now = nowTimestamp();
-  const rows = await selectRows<{ status: string }>("SELECT status FROM invoices WHERE id = ?", [id]);
-  const status = rows[0]?.status;
-  if (status === "paid" || status === "partiallyPaid") throw new Error(VOID_REFUSAL);
-  await executeSql("UPDATE invoices SET status='void', updated_at=? WHERE id=?", [now, id]);
+  const [[voided]] = await executeBatch([
+    {
+      sql: "UPDATE invoices SET status='void', updated_at=? WHERE id=? AND status NOT IN ('paid','partiallyPaid')",
+      params: [nowTimestamp(), id],
+    },
+  ]);
+  if (voided > 0) return;
+  // Nothing changed: the invoice is missing, or the guard kept it as it was.
+  const rows = await selectRows<{ found: number }>("SELECT 1 AS found FROM invoices WHERE id = ?", [id]);
+  if (rows.length > 0) throw new Error(VOID_REFUSAL);
 }
 
+/** Invoices per read of the export: a whole book in one reply would pass the reply's
+ *  size limit (about 200,000 invoices), and the export would fail. */
+export const EXPORT_ROWS_PER_READ = 2000;
+
+type ExportReadRow = Omit<InvoiceExportRow, "subtotal_excl_vat" | "vat_amount" | "total" | "outstanding"> & DocumentFiguresKey;
+
+/**
+ * Every invoice of the tab and search, newest issue date first, read a chunk at a time
+ * like their lines. Invoices of one date come in number order (newest first), and each
+ * chunk starts after the last invoice of the one before, so a chunk never repeats or
+ * skips one, whatever the offset of the chunk.
+ */
 export async function listInvoicesForExport({
   status,
   search,
 }: Pick<InvoiceListParams, "status" | "search">): Promise<InvoiceExportRow[]> {
   const { where, params } = invoiceFilter(status, search);
-  const rows = await selectRows<Omit<InvoiceExportRow, "subtotal_excl_vat" | "vat_amount" | "total" | "outstanding"> & DocumentFiguresKey>(
-    `SELECT i.id, i.discount_percent, i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, i.status, i.currency, ` +
-      `COALESCE(i.po_number, '') as po_number, COALESCE(i.reference, '') as reference, ` +
-      `i.discount_percent as doc_discount_percent, ` +
-      `${AMOUNT_PAID} ${FROM_INVOICES} ${where} ORDER BY i.issue_date DESC`,
-    params,
-  );
-  // The export's subtotal is taken after the document discount: the taxable amount.
-  const exported = await withDocumentTotals("invoice_id", rows, (totals, row) => ({
-    subtotal_excl_vat: totals.taxableAmount,
-    vat_amount: totals.taxTotal,
-    total: totals.total,
-    outstanding: outstandingOf(row.status, totals.total, row.amount_paid),
-  }));
-  return exported.map(({ id: _id, discount_percent: _discount, ...row }) => row);
+  const exported: InvoiceExportRow[] = [];
+  let after: { issue_date: string; number: string } | null = null;
+  for (;;) {
+    // The chunk's invoices are chosen from the date index first, so the sums below run
+    // for that chunk only, not for every invoice left to export before the sort.
+    const next = after ? " AND i.issue_date <= ? AND (i.issue_date < ? OR i.number < ?)" : "";
+    const nextParams = after ? [after.issue_date, after.issue_date, after.number] : [];
+    const rows: ExportReadRow[] = await selectRows<ExportReadRow>(
+      `SELECT i.id, i.discount_percent, i.number, COALESCE(c.display_name, '—') as display_name, i.issue_date, i.due_date, i.status, i.currency, ` +
+        `COALESCE(i.po_number, '') as po_number, COALESCE(i.reference, '') as reference, ` +
+        `i.discount_percent as doc_discount_percent, ${AMOUNT_PAID} ` +
+        `FROM (SELECT i.rowid AS row_key, i.issue_date, i.number FROM invoices i ${where}${next} ` +
+        `ORDER BY i.issue_date DESC, i.number DESC LIMIT ?) chunk ` +
+        `JOIN invoices i ON i.rowid = chunk.row_key LEFT JOIN contacts c ON c.id = i.contact_id ` +
+        `ORDER BY chunk.issue_date DESC, chunk.number DESC`,
+      [...params, ...nextParams, EXPORT_ROWS_PER_READ],
+    );
+    // The export's subtotal is taken after the document discount: the taxable amount.
+    const figured = await withDocumentTotals("invoice_id", rows, (totals, row) => ({
+      subtotal_excl_vat: totals.taxableAmount,
+      vat_amount: totals.taxTotal,
+      total: totals.total,
+      outstanding: outstandingOf(row.status, totals.total, row.amount_paid),
+    }));
+    for (const { id: _id, discount_percent: _discount, ...row } of figured) exported.push(row);
+    if (rows.length < EXPORT_ROWS_PER_READ) return exported;
+    const last = rows[rows.length - 1];
+    after = { issue_date: last.issue_date, number: last.number };
+  }
 }
 
 export function toInvoiceDocument(row: InvoiceWithContact): InvoiceDocumentData {

@@ -1,8 +1,8 @@
 import { useParams } from "react-router";
-import { Badge, CenteredText, DetailPageHeader, RECORD_PAGE_CLASSES, ReadOnlyField, RecordSection, cn } from "@/ui";
+import { Badge, CenteredText, DetailPageHeader, Money, RECORD_PAGE_CLASSES, ReadOnlyField, RecordSection, cn } from "@/ui";
 import { useCategories, useProduct } from "./hooks";
 import { formatMargin, isLowStock, marginClass, productPricing } from "./pricing";
-import { ColorDot, productTypeBadge, useCatalogueMoney } from "./product-display";
+import { ColorDot, productTypeBadge, useCatalogueCurrency, useCatalogueMoney } from "./product-display";
 import { PricingStrip } from "./pricing-strip";
 
 export function ProductDetailPage() {
@@ -10,6 +10,7 @@ export function ProductDetailPage() {
   const { data: product, isLoading } = useProduct(id);
   const { data: categories } = useCategories();
   const money = useCatalogueMoney();
+  const currency = useCatalogueCurrency();
 
   if (isLoading) return <CenteredText>Loading…</CenteredText>;
   if (!product) return <CenteredText>Product not found</CenteredText>;
@@ -28,7 +29,7 @@ export function ProductDetailPage() {
         details={
           <>
             {product.sku && <span className="font-mono">{product.sku}</span>}
-            <span data-price-including-vat>{money(pricing.includingVat)}</span>
+            <span data-price-including-vat><Money amount={pricing.includingVat} currency={currency} /></span>
           </>
         }
         badges={
@@ -61,8 +62,8 @@ export function ProductDetailPage() {
       </RecordSection>
 
       <RecordSection title="Pricing" footer={product.unit_price > 0 && <PricingStrip pricing={pricing} rate={product.tax_rate} inclusive={product.is_tax_inclusive} money={money} />}>
-        <ReadOnlyField label="Selling Price" value={money(product.unit_price)} />
-        <ReadOnlyField label="Cost Price" value={product.cost > 0 ? money(product.cost) : null} />
+        <ReadOnlyField label="Selling Price" value={<Money amount={product.unit_price} currency={currency} />} />
+        <ReadOnlyField label="Cost Price" value={product.cost > 0 ? <Money amount={product.cost} currency={currency} /> : null} />
         <ReadOnlyField label="Tax Rate" value={`${product.tax_rate}%`} />
         <ReadOnlyField
           label="Margin"

@@ -39,9 +39,14 @@ export function ColorDot({ color, className }: { color: string; className?: stri
   return <span className={cn("inline-block size-2.5 shrink-0 rounded-full", className)} style={{ backgroundColor: color }} />;
 }
 
-/** Formats amounts in the business's default currency ("ZAR" without a profile). */
-export function useCatalogueMoney(): (amount: number) => string {
+/** The business's default currency, the catalogue's ("ZAR" without a profile). */
+export function useCatalogueCurrency(): string {
   const { data: profile } = useBusinessProfile();
-  const currency = profile?.default_currency ?? "ZAR";
+  return profile?.default_currency ?? "ZAR";
+}
+
+/** Formats amounts as text in the catalogue's currency. */
+export function useCatalogueMoney(): (amount: number) => string {
+  const currency = useCatalogueCurrency();
   return (amount) => formatMoney(amount, currency);
 }

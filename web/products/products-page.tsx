@@ -6,6 +6,7 @@ import {
   FilterTabs,
   ListPage,
   ListRow,
+  Money,
   SearchField,
   TextCell,
   cn,
@@ -16,7 +17,7 @@ import {
 } from "@/ui";
 import { useProducts } from "./hooks";
 import { isLowStock } from "./pricing";
-import { ColorDot, PRODUCT_TYPE_FILTERS, ProductTypeIcon, useCatalogueMoney } from "./product-display";
+import { ColorDot, PRODUCT_TYPE_FILTERS, ProductTypeIcon, useCatalogueCurrency } from "./product-display";
 import type { ProductTypeFilter } from "./types";
 
 const PAGE_SIZE = 25;
@@ -33,7 +34,7 @@ const COLUMNS: ListColumn[] = [
 
 export function ProductsPage() {
   const navigate = useNavigate();
-  const money = useCatalogueMoney();
+  const currency = useCatalogueCurrency();
   const pagination = usePagination();
   const [type, setType] = usePageFilter<ProductTypeFilter>("all", pagination);
   const [search, setSearch] = usePageFilter("", pagination);
@@ -83,10 +84,10 @@ export function ProductsPage() {
               </Badge>
             </td>
             <td data-col="price" className="whitespace-nowrap py-2 text-right tabular-nums">
-              {money(product.unit_price)}
+              <Money amount={product.unit_price} currency={currency} />
             </td>
             <td data-col="cost" className="whitespace-nowrap py-2 text-right tabular-nums text-muted-foreground">
-              {money(product.cost)}
+              <Money amount={product.cost} currency={currency} />
             </td>
             <td data-col="stock" data-low-stock={low ? "" : undefined} className="whitespace-nowrap py-2 text-right tabular-nums">
               {product.stock_tracked ? (

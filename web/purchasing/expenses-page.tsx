@@ -1,7 +1,7 @@
 import { useNavigate } from "react-router";
 import { PlusIcon } from "lucide-react";
-import { formatMoney, useBusinessProfile } from "@/data";
-import { Badge, Button, FilterTabs, ListPage, ListRow, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
+import { useBusinessProfile } from "@/data";
+import { Badge, Button, FilterTabs, ListPage, ListRow, Money, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
 import { useExpenses } from "./hooks";
 import { EXPENSE_STATUS_BADGE, EXPENSE_STATUS_FILTERS, statusBadge, type ExpenseStatusFilter } from "./status";
 
@@ -67,10 +67,10 @@ export function ExpensesPage() {
             </Badge>
           </td>
           <td data-col="amount" className="whitespace-nowrap py-2 text-right font-medium tabular-nums">
-            {formatMoney(expense.amount, currency)}
+            <Money amount={expense.amount} currency={currency} />
           </td>
           <td data-col="vat" className="whitespace-nowrap py-2 text-right text-muted-foreground tabular-nums">
-            {formatMoney(expense.tax_amount, currency)}
+            <Money amount={expense.tax_amount} currency={currency} />
           </td>
         </ListRow>
       ))}

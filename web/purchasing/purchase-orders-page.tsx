@@ -1,7 +1,6 @@
 import { useNavigate } from "react-router";
 import { PlusIcon } from "lucide-react";
-import { formatMoney } from "@/data";
-import { Badge, Button, FilterTabs, ListPage, ListRow, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
+import { Badge, Button, FilterTabs, ListPage, ListRow, Money, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
 import { usePurchaseOrders } from "./hooks";
 import { PO_STATUS_BADGE, PO_STATUS_FILTERS, statusBadge, type PurchaseOrderStatusFilter } from "./status";
 
@@ -54,7 +53,7 @@ export function PurchaseOrdersPage() {
             </Badge>
           </td>
           <td data-col="total" className="whitespace-nowrap py-2 text-right font-medium tabular-nums">
-            {formatMoney(order.total, order.currency)}
+            <Money amount={order.total} currency={order.currency} />
           </td>
         </ListRow>
       ))}

@@ -1,7 +1,6 @@
 import { useNavigate } from "react-router";
 import { PlusIcon } from "lucide-react";
-import { formatMoney } from "@/data";
-import { Badge, Button, FilterTabs, ListPage, ListRow, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
+import { Badge, Button, FilterTabs, ListPage, ListRow, Money, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
 import { QUOTE_STATUS_FILTERS, quoteStatusBadge, type QuoteStatusFilter } from "./constants";
 import { useQuotes } from "./hooks";
 
@@ -53,7 +52,7 @@ export function QuotesPage() {
               {q.status}
             </Badge>
           </td>
-          <td data-col="total" className="whitespace-nowrap py-2 text-right tabular-nums">{formatMoney(q.total, q.currency)}</td>
+          <td data-col="total" className="whitespace-nowrap py-2 text-right tabular-nums"><Money amount={q.total} currency={q.currency} /></td>
         </ListRow>
       ))}
     </ListPage>

@@ -59,5 +59,6 @@ export { ListPage, SearchField, FilterTabs, useFollowTotal, usePageFilter, type 
 export { ListRow, TextCell } from "./list-row";
 export { OptionPicker, type OptionPickerProps } from "./option-picker";
 export { CenteredText } from "./centered-text";
+export { Money, type MoneyProps } from "./money";
 export { DetailPageHeader, FormPageHeader, RecordSection, RECORD_PAGE_CLASSES } from "./record-page";
 export { PlaceholderPage } from "./placeholder-page";
