@@ -85,9 +85,10 @@ test("an invoice is created, edited, marked paid, voided and exported", TIMEOUT,
     await app.recordConfirmAnswers();
     await app.clickByText("Mark Paid", { exact: true });
     await app.answerQuestion(false);
-    // The page has its No, acts on it in that task, and has drawn the outcome.
+    // The page has its No, and the button stays disabled from the click until the handler has ended.
     assert.deepEqual(await app.waitForConfirmAnswers(1), [false]);
-    await app.waitForQueuedTasks();
+    await waitFor("the Mark Paid button enabled again", () => app.executeScript(
+      `return [...document.querySelectorAll("button")].find((b) => b.textContent.includes("Mark Paid"))?.disabled === false`));
     assert.equal((await invoiceByNumber(app, "INV-0001")).status, "draft");
     assert.equal(await statusShown(app), "draft");
 

@@ -28,6 +28,8 @@ export function InvoiceDetailPage() {
   const markPaid = useMarkInvoicePaid();
   const voidMutation = useVoidInvoice();
   const [voidOpen, setVoidOpen] = useState(false);
+  // From the click until the write has ended: a second click opens no second question.
+  const [markingPaid, setMarkingPaid] = useState(false);
 
   if (isLoading) return <CenteredText>Loading…</CenteredText>;
   const inv = data?.inv;
@@ -36,14 +38,18 @@ export function InvoiceDetailPage() {
   const isVoid = inv.status === "void";
 
   const onMarkPaid = async () => {
-    // The shell's confirm is a native yes/no box answered through a promise.
-    const yes = await window.confirm("Mark this invoice as paid?");
-    if (!yes) return;
+    if (markingPaid) return;
+    setMarkingPaid(true);
     try {
+      // The shell's confirm is a native yes/no box answered through a promise.
+      const yes = await window.confirm("Mark this invoice as paid?");
+      if (!yes) return;
       await markPaid.mutateAsync(inv.id);
       toast.success("Invoice marked as paid");
     } catch (error) {
       console.error(error);
+    } finally {
+      setMarkingPaid(false);
     }
   };
 
@@ -69,7 +75,7 @@ export function InvoiceDetailPage() {
             Preview
           </Button>
           {!isVoid && inv.status !== "paid" && (
-            <Button size="sm" className="h-7 text-xs" onClick={onMarkPaid}>
+            <Button size="sm" className="h-7 text-xs" disabled={markingPaid || markPaid.isPending} onClick={onMarkPaid}>
               <CheckCircleIcon className="size-3.5" />
               Mark Paid
             </Button>
