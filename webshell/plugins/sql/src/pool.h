@@ -8,6 +8,7 @@
 #include <string>
 
 #include "connection.h"
+#include "pool_clock.h"
 #include "webshell/sql/sql_plugin.h"
 
 namespace webshell::sql {
@@ -20,7 +21,8 @@ class Pool {
   // pool closed), with the rejection text.
   using Fail = std::function<void(const std::string&)>;
 
-  Pool(std::filesystem::path file, PoolOptions options);
+  Pool(std::filesystem::path file, PoolOptions options,
+       std::shared_ptr<PoolClock> clock = PoolClock::steady());
   // Closes the pool without waiting: queued work still runs, then the workers end.
   ~Pool();
   Pool(const Pool&) = delete;
