@@ -144,11 +144,10 @@ struct Pool::State : std::enable_shared_from_this<Pool::State> {
   }
 };
 
-Pool::Pool(std::filesystem::path file, PoolOptions options, std::shared_ptr<PoolClock> clock)
-    : state_(std::make_shared<State>()) {
+Pool::Pool(std::filesystem::path file, PoolOptions options) : state_(std::make_shared<State>()) {
   state_->file = std::move(file);
-  state_->options = options;
-  state_->clock = std::move(clock);
+  state_->clock = options.clock ? options.clock : PoolClock::steady();
+  state_->options = std::move(options);
   if (state_->options.max_connections == 0) state_->options.max_connections = 1;
 }
 

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "connection.h"
-#include "pool_clock.h"
 #include "webshell/sql/sql_plugin.h"
 
 namespace webshell::sql {
@@ -21,8 +20,7 @@ class Pool {
   // pool closed), with the rejection text.
   using Fail = std::function<void(const std::string&)>;
 
-  Pool(std::filesystem::path file, PoolOptions options,
-       std::shared_ptr<PoolClock> clock = PoolClock::steady());
+  Pool(std::filesystem::path file, PoolOptions options);
   // Closes the pool without waiting: queued work still runs, then the workers end.
   ~Pool();
   Pool(const Pool&) = delete;

@@ -1,4 +1,4 @@
-#include "pool_clock.h"
+#include "webshell/sql/pool_clock.h"
 
 namespace webshell::sql {
 
