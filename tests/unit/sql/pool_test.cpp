@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -25,23 +27,36 @@ using webshell::sql::PoolOptions;
 
 constexpr const char* kTimedOut = "pool timed out while waiting for an open connection";
 
-// A gate that blocked work waits on until the test opens it.
+// A gate that blocked work waits on until the test opens it. It opens by itself when
+// the case ends, however it ends, so that a failing case leaves no work blocked; the work
+// holds on to what it waits on.
 class Gate {
  public:
-  void wait() {
-    std::unique_lock l(m_);
-    cv_.wait(l, [&] { return open_; });
-  }
+  Gate() = default;
+  Gate(const Gate&) = delete;
+  Gate& operator=(const Gate&) = delete;
+  ~Gate() { open(); }
+
   void open() {
-    std::lock_guard l(m_);
-    open_ = true;
-    cv_.notify_all();
+    std::lock_guard l(state_->m);
+    state_->open = true;
+    state_->cv.notify_all();
+  }
+  // For the work: blocks until the gate opens.
+  std::function<void()> waiter() const {
+    return [s = state_] {
+      std::unique_lock l(s->m);
+      s->cv.wait(l, [&] { return s->open; });
+    };
   }
 
  private:
-  std::mutex m_;
-  std::condition_variable cv_;
-  bool open_ = false;
+  struct State {
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = false;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 // Time that moves only when the test moves it. The pool's waits register here, so that
@@ -157,26 +172,32 @@ class SqlPoolTest : public ::testing::Test {
     return served;
   }
 
+  // Options on the case's clock, which stands still unless the case moves it: no work
+  // times out while a case waits for the pool's threads.
+  PoolOptions on_clock() const {
+    PoolOptions o;
+    o.clock = clock;
+    return o;
+  }
+
   TempDir dir;
   std::filesystem::path file;
-  // Stands still unless a case moves it: no work times out while a case waits for
-  // the pool's threads.
   std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
 };
 
 TEST_F(SqlPoolTest, OpensAtMostTheLimitAndQueuesTheRest) {
-  PoolOptions o;
+  PoolOptions o = on_clock();
   o.max_connections = 10;
-  Pool pool(file, o, clock);
+  Pool pool(file, o);
   Gate gate;
   std::atomic<int> running{0}, most{0}, done{0};
   for (int i = 0; i < 25; ++i)
     pool.submit(
-        [&](Connection&) {
+        [&, wait = gate.waiter()](Connection&) {
           int now = ++running;
           for (int seen = most; seen < now && !most.compare_exchange_weak(seen, now);) {
           }
-          gate.wait();
+          wait();
           --running;
           ++done;
         },
@@ -192,16 +213,16 @@ TEST_F(SqlPoolTest, OpensAtMostTheLimitAndQueuesTheRest) {
 }
 
 TEST_F(SqlPoolTest, WorkWaitingPastItsAcquireTimeoutIsRejectedWithoutRunning) {
-  PoolOptions o;
+  PoolOptions o = on_clock();
   o.max_connections = 1;
   o.acquire_timeout = 30s;
-  Pool pool(file, o, clock);
+  Pool pool(file, o);
   Gate gate;
   std::promise<void> holding;
   pool.submit(
-      [&](Connection&) {
+      [&, wait = gate.waiter()](Connection&) {
         holding.set_value();
-        gate.wait();
+        wait();
       },
       unexpected_failure);
   ASSERT_TRUE(arrives(holding.get_future()));
@@ -228,11 +249,11 @@ TEST_F(SqlPoolTest, WorkWaitingPastItsAcquireTimeoutIsRejectedWithoutRunning) {
 }
 
 TEST_F(SqlPoolTest, ClosesAConnectionIdleForItsIdleTimeout) {
-  PoolOptions o;
+  PoolOptions o = on_clock();
   o.max_connections = 1;
   o.idle_timeout = 10min;
   o.max_lifetime = 1h;
-  Pool pool(file, o, clock);
+  Pool pool(file, o);
   EXPECT_EQ(serve(pool), 1);
   clock->advance(10min - 1s);
   EXPECT_EQ(serve(pool), 2) << "kept: idle for less than its timeout";
@@ -243,12 +264,12 @@ TEST_F(SqlPoolTest, ClosesAConnectionIdleForItsIdleTimeout) {
 }
 
 TEST_F(SqlPoolTest, ClosesAConnectionPastItsLifetimeAfterItsWorkOrWhileIdle) {
-  PoolOptions o;
+  PoolOptions o = on_clock();
   o.max_connections = 1;
   o.idle_timeout = 1h;
   o.max_lifetime = 30min;
   o.acquire_timeout = 1h;
-  Pool pool(file, o, clock);
+  Pool pool(file, o);
   EXPECT_EQ(serve(pool), 1);
   clock->advance(29min);
   EXPECT_EQ(serve(pool), 2) << "kept: younger than its lifetime";
@@ -259,9 +280,9 @@ TEST_F(SqlPoolTest, ClosesAConnectionPastItsLifetimeAfterItsWorkOrWhileIdle) {
   std::promise<void> holding;
   std::promise<int> served;
   pool.submit(
-      [&](Connection& c) {
+      [&, wait = gate.waiter()](Connection& c) {
         holding.set_value();
-        gate.wait();
+        wait();
         served.set_value(count_visit(c));
       },
       unexpected_failure);
@@ -280,9 +301,9 @@ TEST_F(SqlPoolTest, ClosesAConnectionPastItsLifetimeAfterItsWorkOrWhileIdle) {
 }
 
 TEST_F(SqlPoolTest, NeverHandsOnAConnectionInsideATransaction) {
-  PoolOptions o;
+  PoolOptions o = on_clock();
   o.max_connections = 1;
-  Pool pool(file, o, clock);
+  Pool pool(file, o);
   std::promise<bool> in_tx;
   pool.submit([](Connection& c) { c.exec("BEGIN IMMEDIATE"); }, unexpected_failure);
   pool.submit([&](Connection& c) { in_tx.set_value(c.in_transaction()); }, unexpected_failure);
@@ -313,9 +334,9 @@ TEST_F(SqlPoolTest, EveryConnectionHasForeignKeysOnAndTheBusyTimeout) {
 TEST_F(SqlPoolTest, SlowStatementsRunOffTheCallersThreadAndOthersTimeOut) {
   SqlSignal& signal = SqlSignal::install();
   TempDir d;
-  PoolOptions o;
+  PoolOptions o = on_clock();
   o.max_connections = 1;
-  o.acquire_timeout = 100ms;
+  o.acquire_timeout = 30s;
   auto plugin = webshell::sql::make_sql_plugin(vantrel::vantrel_migrations(), d.data_dir(), o);
   ASSERT_TRUE(call(*plugin, "load", Json{{"db", "sqlite:zell.db"}}).ok);
   // Held on the one connection until the signal opens.
@@ -326,6 +347,7 @@ TEST_F(SqlPoolTest, SlowStatementsRunOffTheCallersThreadAndOthersTimeOut) {
   EXPECT_EQ(held.wait_for(0s), std::future_status::timeout);
 
   auto waiting = send(*plugin, "select", select_args("sqlite:zell.db", "SELECT 1"));
+  clock->advance(30s);
   ASSERT_TRUE(arrives(waiting));
   EXPECT_EQ(waiting.get().error, kTimedOut);
   signal.open();
