@@ -4,6 +4,7 @@ import { act, cleanup, render } from "@testing-library/react";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { createMemoryRouter, RouterProvider } from "react-router";
 import { settingsKeys } from "@/data";
+import { cacheNoticesDelivered } from "@/test/fixtures";
 import { AppLayout } from "./app-layout";
 
 afterEach(cleanup);
@@ -59,7 +60,7 @@ describe("AppLayout", () => {
     expect(activeLabels(view.container)).toEqual([]);
     await act(async () => {
       client.setQueryData(settingsKeys.appSettings, { show_advanced_features: 1 });
-      await new Promise((resolve) => setTimeout(resolve, 10));
+      await cacheNoticesDelivered();
     });
     expect(activeLabels(view.container)).toEqual(["Suppliers"]);
   });

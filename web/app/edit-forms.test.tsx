@@ -19,11 +19,35 @@ import { freshDatabase } from "@/test/sql-host";
 import type { QueryClient } from "@tanstack/react-query";
 import { installLayoutShims } from "@/test/jsdom-layout";
 
+// Every submit's handling, as the forms' library runs it: it ends only after the form's
+// own handler, which awaits the save it starts. Once all have ended, any write a submit
+// made has been sent.
+const submits = vi.hoisted(() => [] as Promise<unknown>[]);
+vi.mock("react-hook-form", async (importOriginal) => {
+  const library = await importOriginal<typeof import("react-hook-form")>();
+  const useForm = ((props) => {
+    const form = library.useForm(props);
+    const handleSubmit: typeof form.handleSubmit = (onValid, onInvalid) => {
+      const handle = form.handleSubmit(onValid, onInvalid);
+      return (event) => {
+        const handled = handle(event);
+        submits.push(handled);
+        return handled;
+      };
+    };
+    return { ...form, handleSubmit };
+  }) as typeof library.useForm;
+  return { ...library, useForm };
+});
+/** How many submits there were since the last call, once all of them have been handled. */
+const submitsHandled = async () => (await Promise.all(submits.splice(0))).length;
+
 beforeAll(() => {
   installLayoutShims();
 });
 
 beforeEach(async () => {
+  submits.length = 0;
   await freshDatabase();
 });
 
@@ -124,12 +148,15 @@ describe.each(FORMS)("the $kind edit form", ({ seed, editPath, loadedControl, lo
     // submit goes to the form itself, past the disabled button, as Enter in a field would.
     submitForm();
     expect(saveButton().disabled).toBe(true);
+    expect(await submitsHandled()).toBe(1);
+    expect(writes()).toEqual([]);
     await waitFor(() => expect(controlValue(loadedControl)).toBe(loadedValue));
     expect(writes()).toEqual([]);
     expect(await snapshot(id)).toEqual(before);
 
     await waitFor(() => expect(saveButton().disabled).toBe(false));
     fireEvent.click(saveButton());
+    expect(await submitsHandled()).toBe(1);
     await screen.findByTestId("where");
     expect(writes().length).toBeGreaterThan(0);
     expect(await snapshot(id)).toEqual(before);
@@ -145,8 +172,7 @@ describe.each(FORMS)("the $kind edit form", ({ seed, editPath, loadedControl, lo
 
     submitForm();
     expect(saveButton().disabled).toBe(true);
-    // Let a save, if one had started, reach the plugin.
-    await new Promise((resolve) => setTimeout(resolve, 100));
+    expect(await submitsHandled()).toBe(1);
     expect(writes()).toEqual([]);
     expect(screen.queryByTestId("where")).toBeNull();
   });

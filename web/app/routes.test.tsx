@@ -6,6 +6,7 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vite
 import { act, cleanup, render } from "@testing-library/react";
 import { QueryClientProvider } from "@tanstack/react-query";
 import { createMemoryRouter, RouterProvider } from "react-router";
+import { actUntil, cacheNoticesDelivered, unsettledQueries } from "@/test/fixtures";
 import { createQueryClient } from "./query-client";
 import { preloadPages, routes } from "./routes";
 
@@ -30,10 +31,15 @@ async function renderAt(path: string) {
       <RouterProvider router={router} />
     </QueryClientProvider>,
   );
-  // Let the failing reads settle.
-  await act(() => new Promise((resolve) => setTimeout(resolve, 50)));
+  // The page is drawn (its chunk comes on a later turn) and every read has failed; then
+  // it is drawn with the failures.
+  await actUntil(() => drawn(view.container) && unsettledQueries(client).length === 0);
+  await act(cacheNoticesDelivered);
   return view.container;
 }
+
+// The frame's page area, or the whole window where there is no frame.
+const drawn = (c: HTMLElement) => (c.querySelector("main") ?? c).childElementCount > 0;
 
 const title = (c: HTMLElement) => c.querySelector("header h1")?.textContent;
 const errorScreen = (c: HTMLElement) => c.querySelector('[role="alert"] h1')?.textContent;

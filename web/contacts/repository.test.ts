@@ -1,6 +1,6 @@
 // The contact repository against the real SQL plugin (served by the test host).
 import { beforeEach, describe, expect, it } from "vitest";
-import { failure } from "@/test/fixtures";
+import { SEED_TIMESTAMP, failure } from "@/test/fixtures";
 import { freshDatabase } from "@/test/sql-host";
 import { executeSql, selectRows } from "@/data";
 import { createContact, getContact, listContacts, updateContact } from "./repository";
@@ -193,9 +193,9 @@ function fullInput(): ContactFields {
 describe("updateContact", () => {
   it("writes all 28 fields and updated_at, and nothing else", async () => {
     const id = await add("Old");
-    await executeSql("UPDATE contacts SET address_line3 = 'kept', is_archived = 1 WHERE id = ?", [id]);
+    // Stamped long ago: the update's stamp is later without waiting for the clock to move.
+    await executeSql("UPDATE contacts SET address_line3 = 'kept', is_archived = 1, updated_at = ? WHERE id = ?", [SEED_TIMESTAMP, id]);
     const before = (await getContact(id))!;
-    await new Promise((resolve) => setTimeout(resolve, 5));
 
     // The form passes a whole loaded row: the fields outside the 28 are ignored.
     const data = { ...before, ...fullInput(), id: "other-id", created_at: "2000-01-01", is_archived: 0 };

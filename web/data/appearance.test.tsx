@@ -2,6 +2,7 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { act, cleanup, render } from "@testing-library/react";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { actUntil, cacheNoticesDelivered } from "@/test/fixtures";
 import { applyAccentColor, applyColorScheme, AppearanceProvider, DARK_SCHEME_QUERY } from "./appearance";
 import { formatMoney, setNumberSeparators } from "./money";
 import { settingsKeys, type AppSettings } from "./settings";
@@ -137,9 +138,9 @@ function renderProvider(row: AppSettings | undefined) {
   const setRow = (next: AppSettings) =>
     act(async () => {
       client.setQueryData(settingsKeys.appSettings, next);
-      await new Promise((resolve) => setTimeout(resolve, 10));
+      await cacheNoticesDelivered();
     });
-  return { view, setRow };
+  return { view, client, setRow };
 }
 
 describe("AppearanceProvider", () => {
@@ -164,8 +165,9 @@ describe("AppearanceProvider", () => {
     globalThis.__webshell = undefined;
     scheme.matches = false;
     try {
-      renderProvider(undefined);
-      await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+      const { client } = renderProvider(undefined);
+      await actUntil(() => client.getQueryState(settingsKeys.appSettings)?.status === "error");
+      await act(cacheNoticesDelivered);
     } finally {
       globalThis.__webshell = bridge;
     }

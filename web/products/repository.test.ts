@@ -1,6 +1,6 @@
 // The product and category repository against the real SQL plugin (served by the test host).
 import { beforeEach, describe, expect, it } from "vitest";
-import { failure } from "@/test/fixtures";
+import { SEED_TIMESTAMP, failure } from "@/test/fixtures";
 import { freshDatabase } from "@/test/sql-host";
 import { executeSql, selectRows } from "@/data";
 import {
@@ -169,9 +169,9 @@ describe("createProduct", () => {
 describe("updateProduct", () => {
   it("writes the thirteen fields and updated_at, and nothing else", async () => {
     const id = await createProduct({ name: "Old", category_id: "cat-exp-01" });
-    await executeSql("UPDATE products SET is_archived = 1 WHERE id = ?", [id]);
+    // Stamped long ago: the update's stamp is later without waiting for the clock to move.
+    await executeSql("UPDATE products SET is_archived = 1, updated_at = ? WHERE id = ?", [SEED_TIMESTAMP, id]);
     const before = (await getProduct(id))!;
-    await new Promise((resolve) => setTimeout(resolve, 5));
 
     // The form passes a whole loaded row: the fields outside the thirteen are ignored.
     await updateProduct(id, { ...before, ...fullInput({ category_id: null }), id: "other", is_archived: 0, created_at: "2000" } as ProductInput);

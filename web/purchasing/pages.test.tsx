@@ -85,12 +85,14 @@ describe("ExpensesPage", () => {
     }
 
     const view = renderAt("/expenses");
-    await screen.findByText("REF-e-1");
-    expect(bodyRows().map(cells)).toEqual([
-      ["2026-01-03", "—", "Fuel", "REF-e-1", "pending", formatMoney(230, "USD"), formatMoney(30, "USD")],
-      ["2026-01-02", "—", "Sundries", "REF-e-2", "pending", formatMoney(230, "USD"), formatMoney(30, "USD")],
-      ["2026-01-01", "—", "—", "REF-e-3", "pending", formatMoney(230, "USD"), formatMoney(30, "USD")],
-    ]);
+    // The rows and the business currency are two reads, answered in either order.
+    await waitFor(() =>
+      expect(bodyRows().map(cells)).toEqual([
+        ["2026-01-03", "—", "Fuel", "REF-e-1", "pending", formatMoney(230, "USD"), formatMoney(30, "USD")],
+        ["2026-01-02", "—", "Sundries", "REF-e-2", "pending", formatMoney(230, "USD"), formatMoney(30, "USD")],
+        ["2026-01-01", "—", "—", "REF-e-3", "pending", formatMoney(230, "USD"), formatMoney(30, "USD")],
+      ]),
+    );
     expect(view.container.querySelectorAll("[data-category-dot]")).toHaveLength(1);
 
     fireEvent.click(screen.getByText("REF-e-3"));

@@ -82,8 +82,11 @@ describe("QuoteFormPage", () => {
   it("proposes the number and one blank line at the business default rate", async () => {
     await executeSql("UPDATE business_profile SET default_tax_rate = 0, quote_next_number = 12");
     renderAt("/quotes/new");
-    await waitFor(() => expect((document.querySelector("#quote-number") as HTMLInputElement).value).toBe("QUO-0012"));
-    expect(lineRates()).toEqual(["0"]);
+    // The number goes straight into its field; the line comes with the next render.
+    await waitFor(() => {
+      expect((document.querySelector("#quote-number") as HTMLInputElement).value).toBe("QUO-0012");
+      expect(lineRates()).toEqual(["0"]);
+    });
   });
 
   it("gives an edited quote without lines one blank line at 15 %", async () => {

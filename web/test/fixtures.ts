@@ -2,7 +2,8 @@
 // the real SQL plugin, form inputs with plain defaults, and a query client to render with.
 import { createElement, type ReactNode } from "react";
 import { vi } from "vitest";
-import { QueryClient, QueryClientProvider, type QueryObserverOptions } from "@tanstack/react-query";
+import { act } from "@testing-library/react";
+import { QueryClient, QueryClientProvider, notifyManager, type QueryObserverOptions } from "@tanstack/react-query";
 import { deleteAllData, executeSql, newUuid, placeholders, selectRows, type SqlValue } from "@/data";
 import { DOCUMENT_DEFAULTS, type LineItemInput } from "@/documents";
 import type { InvoiceInput } from "@/invoices";
@@ -75,6 +76,40 @@ export const WORKED_LINES: LineItemInput[] = [
 /** A query client that does not retry, so a failed read shows at once. */
 export function testQueryClient(queries: Omit<QueryObserverOptions, "queryKey"> = {}): QueryClient {
   return new QueryClient({ defaultOptions: { queries: { retry: false, ...queries } } });
+}
+
+/**
+ * Resolves once the query cache has told its readers of every change made so far: it
+ * tells them on a later tick, in order, so a notice queued now comes after theirs.
+ * Await it inside act() to have React draw what they were told.
+ */
+export function cacheNoticesDelivered(): Promise<void> {
+  return new Promise((resolve) => notifyManager.schedule(resolve));
+}
+
+/**
+ * Lets the page run turn by turn inside act() until `done()` holds: each turn delivers the
+ * query cache's notices and has React draw what they caused, without the pauses a browser
+ * would make between frames. Gives up after `turns` turns; each takes a timer's tick, so
+ * that is seconds at the least, for a page that waits on the plugin too.
+ */
+export async function actUntil(done: () => boolean, turns = 5000): Promise<void> {
+  for (let turn = 0; !done(); turn++) {
+    if (turn === turns) throw new Error(`not there after ${turns} turns`);
+    await act(cacheNoticesDelivered);
+  }
+}
+
+/**
+ * The queries still to be answered: fetching, or without a result while a reader wants
+ * one (a query a render has just made counts until its reader has asked).
+ */
+export function unsettledQueries(client: QueryClient): string[] {
+  return client
+    .getQueryCache()
+    .getAll()
+    .filter((q) => q.state.fetchStatus !== "idle" || (q.state.status === "pending" && (q.getObserversCount() === 0 || q.isActive())))
+    .map((q) => q.queryHash);
 }
 
 /** A `wrapper` for render and renderHook that provides the client. */

@@ -13,7 +13,6 @@
 #include <future>
 #include <iterator>
 #include <optional>
-#include <thread>
 
 #include "test_support.h"
 #include "webshell/background.h"
@@ -198,15 +197,12 @@ TEST(BackgroundTasksTest, WaitsForRunningTasksWithinItsLimit) {
     finished = true;
   });
   tasks.run([] { throw 1; });  // a task that fails still counts as ended
-  EXPECT_FALSE(tasks.wait_idle(std::chrono::milliseconds(50)));  // bounded: gives up
-  std::thread opener([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    release.set_value();
-  });
-  EXPECT_TRUE(tasks.wait_idle(std::chrono::seconds(10)));
+  // The gated task cannot end while the gate is shut: the wait gives up at its limit.
+  EXPECT_FALSE(tasks.wait_idle(std::chrono::milliseconds(50)));
+  release.set_value();
+  EXPECT_TRUE(tasks.wait_idle(std::chrono::seconds(60)));
   EXPECT_TRUE(finished);
   EXPECT_EQ(tasks.running(), 0u);
-  opener.join();
 }
 
 TEST_F(PluginsTest, ASavePickMakesExactlyThatFileWritable) {

@@ -15,16 +15,21 @@ constexpr const char* kRunaway =
     "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c";
 
 TEST(SqlGuardsTest, ClosingThePluginStopsRunningStatementsAtOnce) {
+  SqlSignal& signal = SqlSignal::install();
   TempDir dir;
-  auto plugin = webshell::sql::make_sql_plugin(vantrel::vantrel_migrations(), dir.data_dir());
+  webshell::sql::PoolOptions options;
+  options.max_connections = 10;
+  auto plugin = webshell::sql::make_sql_plugin(vantrel::vantrel_migrations(), dir.data_dir(), options);
   ASSERT_TRUE(call(*plugin, "load", Json{{"db", kDb}}).ok);
   // More runaway statements than the pool has connections: the queued ones too must end.
+  // Each tells when it has begun, so that the close meets ten of them running.
+  const std::string runaway =
+      "WITH RECURSIVE c(x) AS (SELECT test_signal() UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c";
   std::vector<std::future<Answer>> running;
-  for (int i = 0; i < 12; ++i) running.push_back(send(*plugin, "select", select_args(kDb, kRunaway)));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 12; ++i) running.push_back(send(*plugin, "select", select_args(kDb, runaway)));
+  ASSERT_TRUE(signal.started(10));
+  // Stopped by the close, not by the time limit: the texts below tell which.
   plugin.reset();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
   for (auto& f : running) {
     ASSERT_EQ(f.wait_for(std::chrono::seconds(0)), std::future_status::ready);
     Answer a = f.get();

@@ -5,18 +5,31 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "webshell/sql/sql_plugin.h"
 
 namespace sqltest {
 
 using webshell::Json;
+
+// How long a test waits for something that must happen before it calls it a failure:
+// only a hung test ever waits this long.
+constexpr std::chrono::seconds kPatience{60};
+
+template <typename T>
+bool arrives(const std::future<T>& f) {
+  return f.wait_for(kPatience) == std::future_status::ready;
+}
 
 struct Answer {
   bool ok = false;
@@ -65,7 +78,7 @@ inline std::future<Answer> send(webshell::Plugin& plugin, const std::string& nam
 
 inline Answer call(webshell::Plugin& plugin, const std::string& name, Json args) {
   auto f = send(plugin, name, std::move(args));
-  if (f.wait_for(std::chrono::seconds(60)) != std::future_status::ready) return {false, nullptr, "no answer"};
+  if (!arrives(f)) return {false, nullptr, "no answer"};
   return f.get();
 }
 
@@ -124,6 +137,64 @@ class RawDb {
 
  private:
   sqlite3* db_ = nullptr;
+};
+
+// `test_signal()` in SQL, on every connection opened once it is installed. Each call is
+// counted with its thread and, while the test keeps the signal shut, waits until it is
+// opened (up to kPatience, so that a mistake fails the test instead of hanging it). It
+// answers 1. A statement that calls it tells the test that it runs; a shut one holds its
+// connection for exactly as long as the test wants.
+class SqlSignal {
+ public:
+  // The one signal, open and with no calls counted.
+  static SqlSignal& install() {
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&SqlSignal::add_to)); });
+    SqlSignal& s = instance();
+    std::lock_guard l(s.m_);
+    s.shut_ = false;
+    s.callers_.clear();
+    return s;
+  }
+
+  void shut() { set_shut(true); }
+  void open() { set_shut(false); }
+  // Whether `calls` calls have started (waits up to kPatience for them).
+  bool started(std::size_t calls) {
+    std::unique_lock l(m_);
+    return cv_.wait_for(l, kPatience, [&] { return callers_.size() >= calls; });
+  }
+  std::vector<std::thread::id> callers() const {
+    std::lock_guard l(m_);
+    return callers_;
+  }
+
+ private:
+  static SqlSignal& instance() {
+    static SqlSignal s;
+    return s;
+  }
+  static int add_to(sqlite3* db, const char**, const sqlite3_api_routines*) {
+    return sqlite3_create_function(db, "test_signal", 0, SQLITE_UTF8, nullptr, &SqlSignal::call, nullptr, nullptr);
+  }
+  static void call(sqlite3_context* ctx, int, sqlite3_value**) {
+    SqlSignal& s = instance();
+    std::unique_lock l(s.m_);
+    s.callers_.push_back(std::this_thread::get_id());
+    s.cv_.notify_all();
+    s.cv_.wait_for(l, kPatience, [&] { return !s.shut_; });
+    sqlite3_result_int(ctx, 1);
+  }
+  void set_shut(bool shut) {
+    std::lock_guard l(m_);
+    shut_ = shut;
+    cv_.notify_all();
+  }
+
+  mutable std::mutex m_;
+  std::condition_variable cv_;
+  bool shut_ = false;
+  std::vector<std::thread::id> callers_;
 };
 
 inline Json select_args(const std::string& db, const std::string& query, Json values = Json::array()) {

@@ -12,7 +12,6 @@
 namespace webshell::sql {
 
 namespace {
-using Clock = std::chrono::steady_clock;
 constexpr const char* kTimedOut = "pool timed out while waiting for an open connection";
 constexpr const char* kClosed = "attempted to acquire a connection on a closed pool";
 }  // namespace
@@ -21,11 +20,12 @@ struct Pool::State : std::enable_shared_from_this<Pool::State> {
   struct Task {
     Work work;
     Fail fail;
-    Clock::time_point deadline;
+    PoolClock::time_point deadline;
   };
 
   std::filesystem::path file;
   PoolOptions options;
+  std::shared_ptr<PoolClock> clock;
 
   mutable std::mutex mutex;
   std::condition_variable work_ready;  // workers wait here for tasks
@@ -79,16 +79,15 @@ struct Pool::State : std::enable_shared_from_this<Pool::State> {
       for (auto& t : failed) t.fail(e.what());
       return;
     }
-    const auto born = Clock::now();
+    const auto born = clock->now();
     auto last_used = born;
     std::unique_lock lock(mutex);
     for (;;) {
       ++idle;
       while (queue.empty() && !closed) {
         auto expires = std::min(last_used + options.idle_timeout, born + options.max_lifetime);
-        if (work_ready.wait_until(lock, expires) == std::cv_status::timeout && queue.empty() &&
-            Clock::now() >= expires)
-          break;
+        if (clock->now() >= expires) break;
+        clock->wait_until(work_ready, lock, expires);
       }
       --idle;
       if (queue.empty()) break;  // idle too long, too old, or the pool closed
@@ -100,7 +99,7 @@ struct Pool::State : std::enable_shared_from_this<Pool::State> {
       // Never hand a connection on inside a transaction; one that cannot leave it is
       // closed instead.
       bool clean = conn->rollback_if_open();
-      last_used = Clock::now();
+      last_used = clock->now();
       lock.lock();
       if (!clean || last_used - born >= options.max_lifetime) break;
     }
@@ -128,12 +127,12 @@ struct Pool::State : std::enable_shared_from_this<Pool::State> {
         continue;
       }
       auto deadline = queue.front().deadline;
-      if (Clock::now() < deadline) {
-        changed.wait_until(lock, deadline);
+      if (clock->now() < deadline) {
+        clock->wait_until(changed, lock, deadline);
         continue;
       }
       std::vector<Task> expired;
-      auto now = Clock::now();
+      auto now = clock->now();
       while (!queue.empty() && queue.front().deadline <= now) {
         expired.push_back(std::move(queue.front()));
         queue.pop_front();
@@ -147,7 +146,8 @@ struct Pool::State : std::enable_shared_from_this<Pool::State> {
 
 Pool::Pool(std::filesystem::path file, PoolOptions options) : state_(std::make_shared<State>()) {
   state_->file = std::move(file);
-  state_->options = options;
+  state_->clock = options.clock ? options.clock : PoolClock::steady();
+  state_->options = std::move(options);
   if (state_->options.max_connections == 0) state_->options.max_connections = 1;
 }
 
@@ -162,7 +162,8 @@ void Pool::submit(Work work, Fail fail) {
   {
     std::lock_guard lock(state_->mutex);
     if (!state_->closed) {
-      state_->queue.push_back({std::move(work), std::move(fail), Clock::now() + state_->options.acquire_timeout});
+      auto deadline = state_->clock->now() + state_->options.acquire_timeout;
+      state_->queue.push_back({std::move(work), std::move(fail), deadline});
       state_->grow_locked();
       state_->work_ready.notify_one();
       state_->changed.notify_all();

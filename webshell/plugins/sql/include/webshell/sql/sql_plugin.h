@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "webshell/plugin.h"
+#include "webshell/sql/pool_clock.h"
 
 namespace webshell::sql {
 
@@ -27,7 +29,7 @@ struct Migration {
 using MigrationList = std::map<std::string, std::vector<Migration>>;
 
 // Limits of each database's connection pool. The defaults are the program's; tests
-// shorten the time-outs.
+// shorten the time-outs, or move the pool's time themselves.
 struct PoolOptions {
   std::size_t max_connections = 10;
   std::chrono::milliseconds acquire_timeout{std::chrono::seconds(30)};
@@ -36,6 +38,9 @@ struct PoolOptions {
   std::chrono::milliseconds busy_timeout{std::chrono::seconds(5)};
   // How long one page call may run before it is stopped with a refusal.
   std::chrono::milliseconds statement_time_limit{std::chrono::seconds(30)};
+  // What the pool's time-outs, idle time and lifetime are measured on (not the statement
+  // time limit); null is the steady clock.
+  std::shared_ptr<PoolClock> clock;
 };
 
 // Databases live in the application's data folder, which the host gives at setup
