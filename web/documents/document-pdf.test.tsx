@@ -4,7 +4,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { toast } from "@/ui";
 import { PDF_FAILED, saveDocumentPdf } from "./document-pdf";
-import { WORKED_ITEMS, business, invoiceData } from "./pdf-test-kit";
+import { WORKED_ITEMS, business, invoiceData } from "@/test/pdf-test-kit";
 
 type Call = { command: string; args: Record<string, unknown>; body?: unknown };
 let calls: Call[] = [];
