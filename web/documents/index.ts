@@ -1,5 +1,5 @@
 // Invoices and quotes as documents: their lines, totals, writes, editor, pickers and
-// the form and detail layouts both kinds share. Pages import the preview pages directly.
+// the form and detail layouts both kinds share.
 export * from "./document-contact";
 export * from "./document-input";
 export * from "./document-keys";

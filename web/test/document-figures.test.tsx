@@ -15,8 +15,8 @@ import { QuotesPage } from "@/quotes/quotes-page";
 import { installLayoutShims } from "@/test/jsdom-layout";
 import { invoiceInput, quoteInput, resetWithAcme, testQueryClient, withQueryClient } from "@/test/fixtures";
 import { FIGURE_CASES, amount, expectedFigures, type Figures } from "@/test/figure-cases";
-import { InvoicePreview } from "@/documents/invoice-preview";
-import { QuotePreview } from "@/documents/quote-preview";
+import { InvoicePreview } from "@/printing/invoice-preview";
+import { QuotePreview } from "@/printing/quote-preview";
 
 function Detail({ path, page }: { path: string; page: "invoice" | "quote" }) {
   return (

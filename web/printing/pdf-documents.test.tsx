@@ -5,7 +5,7 @@ import { getBusinessProfile, getNumberSeparators, setNumberSeparators } from "@/
 import { createInvoice, getInvoiceDetail, toInvoiceDocument } from "@/invoices";
 import { createQuote, getQuoteDetail, toQuoteDocument } from "@/quotes";
 import { invoiceInput, quoteInput, resetWithAcme } from "@/test/fixtures";
-import { formatDocumentDate } from "./document-print";
+import { formatDocumentDate } from "./print-values";
 import { FIGURE_CASES, amount, expectedFigures, type Figures } from "@/test/figure-cases";
 import { InvoicePdfDocument } from "./invoice-pdf-document";
 import {

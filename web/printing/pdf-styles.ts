@@ -6,7 +6,7 @@ import {
   DOCUMENT_RULE as RULE,
   DOCUMENT_TEXT_MUTED as MUTED,
   DOCUMENT_TEXT_SECONDARY as SECONDARY,
-} from "./document-print";
+} from "./print-style";
 
 // From `page` to `extraBody`: what both documents share.
 const BODY = {
