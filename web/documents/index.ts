@@ -2,7 +2,6 @@
 // the form and detail layouts both kinds share.
 export * from "./document-contact";
 export * from "./document-input";
-export * from "./document-keys";
 export * from "./document-totals";
 export * from "./document-totals-read";
 export * from "./editor-lines";
