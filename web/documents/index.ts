@@ -5,6 +5,7 @@ export * from "./document-input";
 export * from "./document-totals";
 export * from "./document-totals-read";
 export * from "./editor-lines";
+export * from "./line-items";
 export * from "./line-items-sql";
 export * from "./picker-options";
 export { ProductPicker } from "./product-picker";
