@@ -2,13 +2,11 @@
 // give exactly what `computeDocumentTotals` gives the detail page, not merely close.
 import { beforeEach, describe, expect, it } from "vitest";
 import { selectRows } from "@/data";
+import { computeDocumentTotals, lineAmountSql, readDocumentTotals, toDisplayLines } from "@/documents";
 import { createInvoice, getInvoiceDetail } from "@/invoices";
 import { createQuote, getQuoteDetail } from "@/quotes";
-import { FIGURE_CASES } from "@/test/figure-cases";
-import { invoiceInput, lineInput, quoteInput, resetWithAcme } from "@/test/fixtures";
-import { computeDocumentTotals, lineAmountSql } from "./document-totals";
-import { readDocumentTotals } from "./document-totals-read";
-import { toDisplayLines } from "./editor-lines";
+import { FIGURE_CASES } from "./figure-cases";
+import { invoiceInput, lineInput, quoteInput, resetWithAcme } from "./fixtures";
 
 let contactId = "";
 beforeEach(async () => {
