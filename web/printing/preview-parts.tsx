@@ -2,7 +2,7 @@
 // of the printed documents (sizes in points where the documents use points).
 import type { CSSProperties, ReactNode } from "react";
 import type { BusinessProfile } from "@/data";
-import { type PreviewChipStyle } from "./print-style";
+import type { PreviewChipStyle } from "./print-style";
 import {
   businessAddressLine,
   businessDisplayName,
