@@ -1,8 +1,8 @@
 // The 50-line invoice of pdf-bench.mjs, and a set of documents that exercise the page
 // breaks, built with the page's own document code and rendered in Node; bundled and run
 // by pdf-profile.mjs.
-import { renderPdfBytes, type DocumentPdfRequest } from "../../web/documents/document-pdf-render";
-import { business, invoiceData, quoteData, storedLine } from "../../web/documents/pdf-test-kit";
+import { renderPdfBytes, type DocumentPdfRequest } from "../../web/printing/pdf-render";
+import { business, invoiceData, quoteData, storedLine } from "../../web/test/pdf-test-kit";
 
 const BANK = { bank_name: "FNB", bank_account_number: "62000000001" };
 const ALL_BANKING = { ...BANK, bank_branch_code: "250655", bank_account_type: "Cheque" };

@@ -1,4 +1,4 @@
-// The document render on its own, through the page's own code (document-pdf-render.tsx):
+// The document render on its own, through the page's own code (printing/pdf-render.tsx):
 // bundles pdf-profile-entry.tsx with the front end's Vite set-up and renders the 1-line
 // and the 50-line invoice of pdf-bench.mjs. By default in Node, two bundles side by side,
 // runs alternating: the renderer as the program ships it, and without the change that

@@ -21,8 +21,8 @@ function lazyPage<M extends Record<K, ComponentType<any>>, K extends keyof M>(lo
 const ContactDetailPage = lazyPage(() => import("@/contacts/contact-detail-page"), "ContactDetailPage");
 const ContactFormPage = lazyPage(() => import("@/contacts/contact-form-page"), "ContactFormPage");
 const ContactListPage = lazyPage(() => import("@/contacts/contact-list-page"), "ContactListPage");
-const InvoicePreviewPage = lazyPage(() => import("@/documents/invoice-preview-page"), "InvoicePreviewPage");
-const QuotePreviewPage = lazyPage(() => import("@/documents/quote-preview-page"), "QuotePreviewPage");
+const InvoicePreviewPage = lazyPage(() => import("@/printing/invoice-preview-page"), "InvoicePreviewPage");
+const QuotePreviewPage = lazyPage(() => import("@/printing/quote-preview-page"), "QuotePreviewPage");
 const InvoiceDetailPage = lazyPage(() => import("@/invoices/invoice-detail-page"), "InvoiceDetailPage");
 const InvoiceFormPage = lazyPage(() => import("@/invoices/invoice-form-page"), "InvoiceFormPage");
 const InvoicesPage = lazyPage(() => import("@/invoices/invoices-page"), "InvoicesPage");

@@ -1,17 +1,9 @@
-// The contact cache keys live here: pages read and write contacts only through these hooks.
+// Pages read and write contacts only through these hooks, under `contactKeys` (web/data).
 // Contact writes also mark the document pickers' contact lists stale.
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
-import { pickerKeys } from "@/documents";
+import { contactKeys, pickerKeys } from "@/data";
 import { createContact, getContact, listContacts, updateContact } from "./repository";
 import type { ContactInput, ContactRole } from "./types";
-
-export const contactKeys = {
-  /** Prefix of every cached list page, of every role, page, size and search. */
-  lists: ["contacts"] as const,
-  list: (role: ContactRole, page: number, pageSize: number, search: string | undefined) =>
-    ["contacts", role, page, pageSize, search] as const,
-  detail: (id: string) => ["contact", id] as const,
-};
 
 export function useContacts(role: ContactRole, page: number, pageSize: number, search?: string) {
   return useQuery({

@@ -1,6 +1,6 @@
 // Cached reads of the dashboard; the invoice and quote writes name `dashboardKeys`.
 import { queryOptions, useQuery } from "@tanstack/react-query";
-import { dashboardKeys } from "./keys";
+import { dashboardKeys } from "@/data";
 import { getDashboardStats, getRecentInvoices } from "./repository";
 
 /** The page's two reads, for its hooks and for reading ahead at start. */

@@ -1,6 +1,5 @@
-// The dashboard: its reads, hooks and cache keys. The route table imports the page from
+// The dashboard: its reads and hooks (its cache keys are in web/data). The route table imports the page from
 // its own module.
 export * from "./types";
-export { dashboardKeys } from "./keys";
 export * from "./repository";
 export * from "./hooks";

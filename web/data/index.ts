@@ -13,3 +13,4 @@ export * from "./dates";
 export * from "./invalidate";
 export type { PagedResult } from "./paged-result";
 export * from "./number-text";
+export * from "./query-keys";

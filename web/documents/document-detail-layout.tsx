@@ -4,7 +4,8 @@ import { ArrowLeftIcon } from "lucide-react";
 import { DocumentLinesTable, DocumentNotes } from "./document-lines";
 import { DocumentTotalsBox } from "./document-totals-box";
 import { computeDocumentTotals } from "./document-totals";
-import { toDisplayLines, type LineItem } from "./editor-lines";
+import { toDisplayLines } from "./editor-lines";
+import type { LineItem } from "./line-items";
 
 /** What the shared parts of a detail page read of the stored document. */
 interface StoredDocumentFigures {

@@ -1,7 +1,8 @@
 // The read-only parts of a document detail page that invoices and quotes share:
 // the stored lines with their amounts, and the notes and terms blocks.
 import { Money } from "@/ui";
-import { lineGrossAmount, type EditorLine } from "./document-totals";
+import { lineGrossAmount } from "./document-totals";
+import type { EditorLine } from "./editor-lines";
 
 /** 12.5 gives 12.5%; nothing above 0 gives a dash. */
 function percentText(value: number): string {

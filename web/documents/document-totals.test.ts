@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { computeDocumentTotals, lineGrossAmount, lineNetAmount, lineTaxAmount, type EditorLine } from "./document-totals";
-import { toEditorLines, toLineItemInputs, newEditorLine, type LineItem } from "./editor-lines";
+import { computeDocumentTotals, lineGrossAmount, lineNetAmount, lineTaxAmount } from "./document-totals";
+import { toEditorLines, toLineItemInputs, newEditorLine, type EditorLine } from "./editor-lines";
+import type { LineItem } from "./line-items";
 
 function line(q: number, p: number, l: number, r: number, inclusive: boolean): EditorLine {
   return {

@@ -1,24 +1,8 @@
 // The one totals rule of every invoice and quote: editors, detail pages, documents
 // and previews all compute their figures here. Nothing is rounded; rounding happens
 // only when an amount is shown.
+import type { EditorLine } from "./editor-lines";
 import type { LineParentColumn } from "./line-items-sql";
-
-/** What every form of a line carries: the stored row, the editor's line, the write. */
-export interface LineFields {
-  product_id: string | null;
-  item_description: string;
-  quantity: number;
-  unit_price: number;
-  unit: string;
-  tax_rate: number;
-  discount_percent: number;
-}
-
-/** A line as the editors and the totals rule see it; it lives only in page state. */
-export interface EditorLine extends LineFields {
-  _key: string;
-  is_tax_inclusive: boolean;
-}
 
 export interface DocumentTotals {
   subtotal: number;

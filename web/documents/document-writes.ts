@@ -2,7 +2,7 @@
 // lines. Both kinds write the same way and differ only in table, columns and counter, so
 // each save is one batch built here and takes effect whole or not at all.
 import { assignments, fieldValues, placeholders, type BatchStatement, type SqlValue } from "@/data";
-import type { LineItemInput } from "./editor-lines";
+import type { LineItemInput } from "./line-items";
 import { insertLineItemsStatement, type LineParentColumn } from "./line-items-sql";
 
 export type DocumentCounterColumn = "invoice_next_number" | "quote_next_number";

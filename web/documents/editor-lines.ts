@@ -1,23 +1,13 @@
-// Lines of invoices and quotes: the stored row, the editor's in-memory line and the
-// shape a repository writes, with the conversions between them.
+// The editor's in-memory line of an invoice or quote, and its conversions from and to
+// the stored line (line-items.ts).
 import { newUuid } from "@/data";
-import type { EditorLine, LineFields } from "./document-totals";
+import type { LineFields, LineItem, LineItemInput } from "./line-items";
 import type { ProductOption } from "./picker-options";
 
-/** A `line_items` row as the SQL plugin returns it (flags as stored, 0 or 1). */
-export interface LineItem extends LineFields {
-  id: string;
-  invoice_id: string | null;
-  quote_id: string | null;
-  purchase_order_id: string | null;
-  is_tax_inclusive: number;
-  sort_order: number;
-  created_at: string;
-}
-
-/** One line as handed to a repository write; the flag goes to the database as 1 or 0. */
-export interface LineItemInput extends LineFields {
-  is_tax_inclusive: 1 | 0;
+/** A line as the editors and the totals rule see it; it lives only in page state. */
+export interface EditorLine extends LineFields {
+  _key: string;
+  is_tax_inclusive: boolean;
 }
 
 export function newEditorLine(): EditorLine {

@@ -1,11 +1,11 @@
 // Invoices and quotes as documents: their lines, totals, writes, editor, pickers and
-// the form and detail layouts both kinds share. Pages import the preview pages directly.
+// the form and detail layouts both kinds share.
 export * from "./document-contact";
 export * from "./document-input";
-export * from "./document-keys";
 export * from "./document-totals";
 export * from "./document-totals-read";
 export * from "./editor-lines";
+export * from "./line-items";
 export * from "./line-items-sql";
 export * from "./picker-options";
 export { ProductPicker } from "./product-picker";

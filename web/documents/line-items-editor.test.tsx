@@ -4,8 +4,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { setNumberSeparators } from "@/data";
 import { testQueryClient, withQueryClient } from "@/test/fixtures";
-import type { EditorLine } from "./document-totals";
-import { newEditorLine, withProduct } from "./editor-lines";
+import { newEditorLine, withProduct, type EditorLine } from "./editor-lines";
 import { LineItemsEditor } from "./line-items-editor";
 import type { ProductOption } from "./picker-options";
 

@@ -1,8 +1,8 @@
 import { GripVerticalIcon, PlusIcon, Trash2Icon } from "lucide-react";
 import type { ReactNode } from "react";
 import { Button, Input, Money, NumberInput, Separator, cn } from "@/ui";
-import { computeDocumentTotals, lineGrossAmount, type EditorLine } from "./document-totals";
-import { newEditorLine, withProduct } from "./editor-lines";
+import { computeDocumentTotals, lineGrossAmount } from "./document-totals";
+import { newEditorLine, withProduct, type EditorLine } from "./editor-lines";
 import { ProductPicker } from "./product-picker";
 import type { ProductOption } from "./picker-options";
 

@@ -2,7 +2,7 @@
 // shared by invoices and quotes.
 import type { BatchStatement, SqlValue } from "@/data";
 import { newUuid, selectRows } from "@/data";
-import type { LineItem, LineItemInput } from "./editor-lines";
+import type { LineItem, LineItemInput } from "./line-items";
 
 export type LineParentColumn = "invoice_id" | "quote_id";
 

@@ -1,7 +1,6 @@
 // The reads behind the product and contact pickers of the document forms.
 import { useQuery } from "@tanstack/react-query";
-import { selectRows } from "@/data";
-import { pickerKeys } from "./document-keys";
+import { pickerKeys, selectRows } from "@/data";
 
 export interface ProductOption {
   id: string;

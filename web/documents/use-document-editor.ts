@@ -5,8 +5,9 @@ import { useEffect, useState, type BaseSyntheticEvent } from "react";
 import { useForm, type DefaultValues, type Path, type PathValue, type UseFormReturn } from "react-hook-form";
 import { useNavigate } from "react-router";
 import { toast } from "@/ui";
-import { computeDocumentTotals, type DocumentTotals, type EditorLine } from "./document-totals";
-import { newEditorLine, toEditorLines, toLineItemInputs, type LineItem, type LineItemInput } from "./editor-lines";
+import { computeDocumentTotals, type DocumentTotals } from "./document-totals";
+import { newEditorLine, toEditorLines, toLineItemInputs, type EditorLine } from "./editor-lines";
+import type { LineItem, LineItemInput } from "./line-items";
 import type { DocumentInput } from "./document-input";
 
 /** What a new document takes from the business profile. */

@@ -1,9 +1,8 @@
 // Query and mutation hooks of invoices: they read under `invoiceKeys` and name what each
 // write makes stale.
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
-import { invalidateKeys } from "@/data";
-import { dashboardKeys } from "@/dashboard";
-import { invoiceKeys, type LineItemInput } from "@/documents";
+import { dashboardKeys, invalidateKeys, invoiceKeys } from "@/data";
+import type { LineItemInput } from "@/documents";
 import {
   createInvoice,
   getInvoiceDetail,

@@ -1,8 +1,8 @@
-// The product and category cache keys live here: the catalogue pages read and write only
-// through these hooks. Product writes also mark the document pickers' product list stale.
+// The catalogue pages read and write products and categories only through these hooks,
+// under `productKeys` and `categoryKeys` (web/data). Product writes also mark the
+// document pickers' product list stale.
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
-import { invalidateKeys, settingsKeys } from "@/data";
-import { pickerKeys } from "@/documents";
+import { categoryKeys, invalidateKeys, pickerKeys, productKeys } from "@/data";
 import {
   createProduct,
   getDefaultTaxRate,
@@ -13,21 +13,6 @@ import {
   updateProduct,
 } from "./repository";
 import type { ProductInput, ProductTypeFilter } from "./types";
-
-export const productKeys = {
-  /** Prefix of every cached list page, of every type, page, size and search. */
-  lists: ["products"] as const,
-  list: (type: ProductTypeFilter, page: number, pageSize: number, search: string | undefined) =>
-    ["products", type, page, pageSize, search] as const,
-  detail: (id: string) => ["product", id] as const,
-  defaultTaxRate: settingsKeys.defaultTaxRate,
-};
-
-// The categories are only read (no page writes one), so nothing invalidates these.
-export const categoryKeys = {
-  list: ["categories"] as const,
-  options: ["category-options"] as const,
-};
 
 const CATEGORY_OPTIONS_FRESH_MS = 5 * 60 * 1000;
 

@@ -1,17 +1,9 @@
 // Cached reads of the purchasing lists. Nothing writes these tables, so no mutation
 // names the keys; erasing all data clears the whole cache.
 import { useQuery } from "@tanstack/react-query";
+import { purchasingKeys } from "@/data";
 import { listExpenses, listPurchaseOrders } from "./repository";
 import type { ExpenseStatus, PurchaseOrderStatus } from "./types";
-
-export const purchasingKeys = {
-  purchaseOrders: ["purchase-orders"] as const,
-  purchaseOrderList: (status: PurchaseOrderStatus | "all", page: number, pageSize: number, search: string | undefined) =>
-    ["purchase-orders", status, page, pageSize, search] as const,
-  expenses: ["expenses"] as const,
-  expenseList: (status: ExpenseStatus | "all", page: number, pageSize: number, search: string | undefined) =>
-    ["expenses", status, page, pageSize, search] as const,
-};
 
 export function usePurchaseOrders(status: PurchaseOrderStatus | "all", page: number, pageSize: number, search?: string) {
   return useQuery({

@@ -1,9 +1,8 @@
 // Cached quote reads and the writes that refresh them. Invalidations are issued, not
 // awaited: a mutation resolves as soon as its write has succeeded.
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
-import { invalidateKeys } from "@/data";
-import { dashboardKeys } from "@/dashboard";
-import { invoiceKeys, quoteKeys, type LineItemInput } from "@/documents";
+import { dashboardKeys, invalidateKeys, invoiceKeys, quoteKeys } from "@/data";
+import type { LineItemInput } from "@/documents";
 import {
   convertQuoteToInvoice,
   createQuote,

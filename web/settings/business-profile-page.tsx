@@ -2,8 +2,16 @@
 // values every invoice and quote the customer receives is filled from.
 import { useQueryClient } from "@tanstack/react-query";
 import { Controller, useForm, type UseFormRegister } from "react-hook-form";
-import { CURRENCIES, MAX_PAYMENT_TERMS_DAYS, settingsKeys, useBusinessProfile, useUpdateBusinessProfile, type BusinessProfile } from "@/data";
-import { invoiceKeys, quoteKeys } from "@/documents";
+import {
+  CURRENCIES,
+  MAX_PAYMENT_TERMS_DAYS,
+  invoiceKeys,
+  quoteKeys,
+  settingsKeys,
+  useBusinessProfile,
+  useUpdateBusinessProfile,
+  type BusinessProfile,
+} from "@/data";
 import { FormField, FormNumberInput, Input, cn, toast } from "@/ui";
 import { ChoiceSelect, type Choice } from "./choice-select";
 import { SettingsHeader, SettingsSection, SettingsSpinner } from "./settings-layout";

@@ -1,11 +1,12 @@
 // The list reads, the CSV export and the dashboard sum line amounts in SQL; the detail
 // pages and the documents use `computeDocumentTotals`. Both must give the same figures.
 import { beforeEach, describe, expect, it } from "vitest";
-import { computeDocumentTotals, toDisplayLines, type LineItemInput } from "@/documents";
+import { computeDocumentTotals, toDisplayLines } from "@/documents";
 import { getDashboardStats, getRecentInvoices } from "@/dashboard";
 import { getInvoiceDetail, createInvoice, listInvoices, listInvoicesForExport, markInvoicePaid } from "@/invoices";
 import { createQuote, getQuoteDetail, listQuotes } from "@/quotes";
-import { WORKED_LINES, invoiceInput, lineInput, quoteInput, resetWithAcme } from "./fixtures";
+import { FIGURE_CASES } from "./figure-cases";
+import { invoiceInput, quoteInput, resetWithAcme } from "./fixtures";
 
 let contactId = "";
 
@@ -13,24 +14,8 @@ beforeEach(async () => {
   contactId = await resetWithAcme();
 });
 
-const CASES: { name: string; lines: LineItemInput[]; discount: number }[] = [
-  {
-    name: "exclusive prices",
-    lines: [lineInput("Design", { quantity: 3, unit_price: 120 }), lineInput("Zero rated", { unit_price: 80, tax_rate: 0 })],
-    discount: 0,
-  },
-  {
-    name: "inclusive prices",
-    lines: [lineInput("Licence", { unit_price: 115, is_tax_inclusive: 1 }), lineInput("Seats", { quantity: 7, unit_price: 33.33, is_tax_inclusive: 1 })],
-    discount: 0,
-  },
-  { name: "a line discount", lines: [lineInput("Consulting", { quantity: 2, unit_price: 100, discount_percent: 12.5 })], discount: 0 },
-  { name: "a document discount", lines: WORKED_LINES, discount: 7.5 },
-  { name: "no lines", lines: [], discount: 10 },
-];
-
 describe("list, export and dashboard totals equal computeDocumentTotals", () => {
-  it.each(CASES)("$name", async ({ lines, discount }) => {
+  it.each(FIGURE_CASES)("$name", async ({ lines, discount }) => {
     const invoiceId = await createInvoice(invoiceInput({ contact_id: contactId, discount_percent: discount }), lines, false);
     const quoteId = await createQuote(quoteInput({ contact_id: contactId, discount_percent: discount }), lines, false);
 

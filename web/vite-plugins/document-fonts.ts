@@ -2,7 +2,7 @@ import { existsSync } from "node:fs";
 import type { Plugin } from "vite";
 
 // documentFonts: the font files a printed document embeds when a text of it falls
-// outside the standard fonts' WinAnsi set (see documents/pdf-fonts.ts). They come from
+// outside the standard fonts' WinAnsi set (see printing/pdf-fonts.ts). They come from
 // Debian's packages, which scripts/setup.sh installs: Liberation Sans (fonts-liberation2,
 // the metrics of Helvetica) and DejaVu Sans (fonts-dejavu-core, for the symbols Liberation
 // lacks). The module "virtual:document-fonts" gives each file's source for the renderer:

@@ -3,7 +3,7 @@
 import { useMemo } from "react";
 import { useParams } from "react-router";
 import { toInvoiceDocument, useInvoiceDetail } from "@/invoices";
-import { saveDocumentPdf } from "./document-pdf";
+import { downloadPdf } from "./download-pdf";
 import { InvoicePreview } from "./invoice-preview";
 import { PreviewLoading, PreviewPageLayout, usePreviewSettings } from "./preview-page-layout";
 
@@ -19,7 +19,7 @@ export function InvoicePreviewPage() {
 
   const downloadDocumentPdf = () => {
     if (!business || !invoice) return;
-    void run(() => saveDocumentPdf(invoice.number, { kind: "invoice", props: { invoice, items, business, pageSize, accentColor: accent } }));
+    void run(() => downloadPdf(invoice.number, { kind: "invoice", props: { invoice, items, business, pageSize, accentColor: accent } }));
   };
 
   return (

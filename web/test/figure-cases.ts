@@ -1,8 +1,9 @@
-// The documents of the across-surfaces tables and the figures the totals rule gives
-// them, as amount digits ("2628.56"), the form in which every surface can be compared.
-import { computeDocumentTotals } from "./document-totals";
-import { toDisplayLines, type LineItem, type LineItemInput } from "./editor-lines";
-import { lineInput } from "@/test/fixtures";
+// The one table of documents whose figures every surface is held to (the detail page,
+// the lists, the CSV export, the dashboard, the SQL sums, the preview and the PDF), and
+// the figures the totals rule gives them, as amount digits ("2628.56"), the form in
+// which every surface can be compared.
+import { computeDocumentTotals, toDisplayLines, type LineItem, type LineItemInput } from "@/documents";
+import { WORKED_LINES, lineInput } from "./fixtures";
 
 export type Figures = Partial<Record<"subtotal" | "discount" | "taxable" | "vat" | "total" | "outstanding", string>>;
 
@@ -44,6 +45,27 @@ export const FIGURE_CASES: FigureCase[] = [
       lineInput("Delivery", { unit_price: 86.96 }),
     ],
   },
+  {
+    name: "exclusive prices",
+    discount: 0,
+    lines: [lineInput("Design", { quantity: 3, unit_price: 120 }), lineInput("Zero rated", { unit_price: 80, tax_rate: 0 })],
+  },
+  {
+    name: "inclusive prices",
+    discount: 0,
+    lines: [lineInput("Licence", { unit_price: 115, is_tax_inclusive: 1 }), lineInput("Seats", { quantity: 7, unit_price: 33.33, is_tax_inclusive: 1 })],
+  },
+  { name: "a line discount", discount: 0, lines: [lineInput("Consulting", { quantity: 2, unit_price: 100, discount_percent: 12.5 })] },
+  { name: "a document discount", discount: 7.5, lines: WORKED_LINES },
+  // Many small lines in an order that matters for floating-point sums.
+  {
+    name: "forty lines of odd prices, 3.3 % off",
+    discount: 3.3,
+    lines: Array.from({ length: 40 }, (_, n) =>
+      lineInput(`L${n}`, { quantity: 1 + (n % 3) * 0.5, unit_price: 0.1 * (n + 1) + 1e-3 * n, tax_rate: n % 2 ? 15 : 7.5, is_tax_inclusive: n % 4 === 0 ? 1 : 0 }),
+    ),
+  },
+  { name: "no lines", discount: 10, lines: [] },
 ];
 
 /** "R 2,628.56", "−R 14.00", "2628.56": the digits of the amount. */

@@ -2,6 +2,7 @@
 // of the printed documents (sizes in points where the documents use points).
 import type { CSSProperties, ReactNode } from "react";
 import type { BusinessProfile } from "@/data";
+import type { PreviewChipStyle } from "./print-style";
 import {
   businessAddressLine,
   businessDisplayName,
@@ -11,8 +12,7 @@ import {
   documentTerms,
   type DocumentDateLine,
   type DocumentParty,
-  type PreviewChipStyle,
-} from "./document-print";
+} from "./print-values";
 
 const MUTED = "#9CA3AF";
 const SECONDARY = "#374151";

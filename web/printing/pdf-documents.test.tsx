@@ -5,8 +5,8 @@ import { getBusinessProfile, getNumberSeparators, setNumberSeparators } from "@/
 import { createInvoice, getInvoiceDetail, toInvoiceDocument } from "@/invoices";
 import { createQuote, getQuoteDetail, toQuoteDocument } from "@/quotes";
 import { invoiceInput, quoteInput, resetWithAcme } from "@/test/fixtures";
-import { formatDocumentDate } from "./document-print";
-import { FIGURE_CASES, amount, expectedFigures, type Figures } from "./figures-test-cases";
+import { formatDocumentDate } from "./print-values";
+import { FIGURE_CASES, amount, expectedFigures, type Figures } from "@/test/figure-cases";
 import { InvoicePdfDocument } from "./invoice-pdf-document";
 import {
   business,
@@ -20,7 +20,7 @@ import {
   SUPPLIER_CASES,
   WORKED_ITEMS,
   type PopplerReading,
-} from "./pdf-test-kit";
+} from "@/test/pdf-test-kit";
 import { QuotePdfDocument } from "./quote-pdf-document";
 
 const invoicePdf = (overrides: Parameters<typeof invoiceData>[0] = {}, items = WORKED_ITEMS, biz = business(), pageSize?: string, accent?: string) =>
@@ -397,12 +397,13 @@ describe.each(FIGURE_CASES)("the figures of $name", ({ discount, lines: inputs }
     const quote = await getQuoteDetail(quoteId);
     const biz = (await getBusinessProfile())!;
     const expected = expectedFigures(invoice.lineItems, discount);
-    // Without a discount the PDF has no discount and taxable rows.
-    const shown = discount > 0 ? expected : { subtotal: expected.subtotal, vat: expected.vat, total: expected.total };
+    // Without an amount off the PDF has no discount and taxable rows.
+    const shown = Number(expected.discount) > 0 ? expected : { subtotal: expected.subtotal, vat: expected.vat, total: expected.total };
 
-    const invoicePage = (await readPdf(<InvoicePdfDocument invoice={toInvoiceDocument(invoice.inv!)} items={invoice.lineItems} business={biz} />)).text[0];
+    // The totals print under the table, on its last page.
+    const invoicePage = (await readPdf(<InvoicePdfDocument invoice={toInvoiceDocument(invoice.inv!)} items={invoice.lineItems} business={biz} />)).text.at(-1)!;
     expect(pdfFigures(invoicePage, "Total Due")).toEqual(shown);
-    const quotePage = (await readPdf(<QuotePdfDocument quote={toQuoteDocument(quote.quote!)} items={quote.lineItems} business={biz} />)).text[0];
+    const quotePage = (await readPdf(<QuotePdfDocument quote={toQuoteDocument(quote.quote!)} items={quote.lineItems} business={biz} />)).text.at(-1)!;
     expect(pdfFigures(quotePage, "Total")).toEqual(shown);
   });
 });

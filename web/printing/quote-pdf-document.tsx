@@ -8,12 +8,10 @@ import {
   QUOTE_PDF_STATUS_STYLES,
   documentAccent,
   documentPageSize,
-  quoteDateLines,
-  printedFigures,
-  quoteDecisionLine,
   statusEntry,
-} from "./document-print";
-import type { LineItem } from "./editor-lines";
+} from "./print-style";
+import { quoteDateLines, printedFigures, quoteDecisionLine } from "./print-values";
+import type { LineItem } from "@/documents";
 import { PdfHeader, PdfLineTable, PdfMeta, PdfNotesAndTerms, PdfPageTexts, PdfStatusBar, PdfTotals } from "./pdf-document-parts";
 import { inPrintableFonts } from "./pdf-fonts";
 import { quotePdfStyles } from "./pdf-styles";

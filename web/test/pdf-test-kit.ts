@@ -9,7 +9,7 @@ import { renderToBuffer } from "@react-pdf/renderer";
 import type { BusinessProfile } from "@/data";
 import type { InvoiceDocumentData } from "@/invoices";
 import type { QuoteDocumentData } from "@/quotes";
-import type { LineItem } from "./editor-lines";
+import type { LineItem } from "@/documents";
 
 export function business(overrides: Partial<BusinessProfile> = {}): BusinessProfile {
   return {

@@ -1,15 +1,14 @@
-// Saving a document as a PDF file: the native save dialog, the render in the page and
+// Downloading a document as a PDF file: the native save dialog, the render in the page and
 // the raw bytes through the shell. The renderer is loaded on the first use only.
 import { saveDialog, writeFile } from "@/data";
 import { toast } from "@/ui";
-import { documentFileName } from "./document-print";
-import type { DocumentPdfRequest } from "./document-pdf-render";
+import type { DocumentPdfRequest } from "./pdf-render";
 
-export type { DocumentPdfRequest } from "./document-pdf-render";
+export type { DocumentPdfRequest } from "./pdf-render";
 
 /** The document as PDF bytes; the first call loads the renderer. */
 export async function renderDocumentPdf(request: DocumentPdfRequest): Promise<Uint8Array> {
-  const { renderPdfBytes } = await import("./document-pdf-render");
+  const { renderPdfBytes } = await import("./pdf-render");
   return renderPdfBytes(request);
 }
 
@@ -31,7 +30,7 @@ export const PDF_FAILED = "Failed to generate PDF";
  * did; any other failure is logged and shown as one error toast. The toast names the
  * document's own number, whatever name was chosen in the dialog.
  */
-export async function saveDocumentPdf(number: string, request: DocumentPdfRequest): Promise<void> {
+export async function downloadPdf(number: string, request: DocumentPdfRequest): Promise<void> {
   const asking = timed("pdf-dialog", () => saveDialog({ defaultPath: documentFileName(number), filters: [{ name: "PDF", extensions: ["pdf"] }] }));
   const rendering = timed("pdf-render", () => renderDocumentPdf(request));
   // Held until the dialog is answered; a cancelled one leaves its outcome unread.
@@ -46,4 +45,12 @@ export async function saveDocumentPdf(number: string, request: DocumentPdfReques
     console.error(error);
     toast.error(PDF_FAILED);
   }
+}
+
+// Characters no file name may hold, control characters included.
+const UNSAFE_FILE_NAME_CHARACTERS = /[\\/:*?"<>|\u0000-\u001F\u007F]/g;
+
+/** The save dialog's proposed name: the number with "-" for what a file name cannot hold. */
+export function documentFileName(number: string): string {
+  return `${number.replace(UNSAFE_FILE_NAME_CHARACTERS, "-")}.pdf`;
 }

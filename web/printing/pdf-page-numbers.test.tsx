@@ -3,7 +3,7 @@
 // place of a render prop, and a page without one, keep the renderer's own way.
 import { describe, expect, it } from "vitest";
 import { Document, Page, Text, View } from "@react-pdf/renderer";
-import { readPdf } from "./pdf-test-kit";
+import { readPdf } from "@/test/pdf-test-kit";
 
 const rows = (count: number) => Array.from({ length: count }, (_, index) => <Text key={index} style={{ fontSize: 12, marginBottom: 8 }}>{`Row ${index + 1}`}</Text>);
 const pageOf = ({ pageNumber, totalPages }: { pageNumber: number; totalPages: number }) => `Page ${pageNumber} of ${totalPages}`;

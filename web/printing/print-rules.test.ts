@@ -6,11 +6,11 @@ import {
   INVOICE_STATUS_LABELS,
   QUOTE_PDF_STATUS_STYLES,
   documentAccent,
-  documentFileName,
   documentPageSize,
   statusEntry,
   statusLabel,
-} from "./document-print";
+} from "./print-style";
+import { documentFileName } from "./download-pdf";
 import { fitScale } from "./preview-sheet";
 
 describe("documentFileName", () => {

@@ -1,7 +1,7 @@
 // The on-screen sheet of a document preview: one page of the chosen paper size on a
 // dark backdrop, shrunk to fit the window (never shown above 100 %), content clipped.
 import { useLayoutEffect, useRef, useState, type ReactNode } from "react";
-import { previewPageSizes, type DocumentPageSize } from "./document-print";
+import { previewPageSizes, type DocumentPageSize } from "./print-style";
 
 /** Fits the sheet into the backdrop with 24 px to spare on every side; a size of 0
  *  (not laid out yet) leaves the factor as it was. */

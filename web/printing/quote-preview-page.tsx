@@ -3,7 +3,7 @@
 import { useMemo } from "react";
 import { useParams } from "react-router";
 import { toQuoteDocument, useQuoteDetail } from "@/quotes";
-import { saveDocumentPdf } from "./document-pdf";
+import { downloadPdf } from "./download-pdf";
 import { PreviewLoading, PreviewPageLayout, usePreviewSettings } from "./preview-page-layout";
 import { QuotePreview } from "./quote-preview";
 
@@ -19,7 +19,7 @@ export function QuotePreviewPage() {
 
   const downloadDocumentPdf = () => {
     if (!business || !quote) return;
-    void run(() => saveDocumentPdf(quote.number, { kind: "quote", props: { quote, items, business, pageSize, accentColor: accent } }));
+    void run(() => downloadPdf(quote.number, { kind: "quote", props: { quote, items, business, pageSize, accentColor: accent } }));
   };
 
   return (

@@ -6,14 +6,12 @@ import {
   DOCUMENT_DISCOUNT_RED,
   INVOICE_PREVIEW_STATUS_STYLES,
   INVOICE_STATUS_LABELS,
-  bankingFields,
   documentAccent,
   documentPageSize,
-  invoiceDateLines,
-  printedFigures,
   statusEntry,
   statusLabel,
-} from "./document-print";
+} from "./print-style";
+import { bankingFields, invoiceDateLines, printedFigures } from "./print-values";
 import type { InvoicePdfDocumentProps } from "./invoice-pdf-document";
 import { PreviewSheet } from "./preview-sheet";
 import {

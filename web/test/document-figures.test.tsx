@@ -14,9 +14,9 @@ import { QuoteDetailPage } from "@/quotes/quote-detail-page";
 import { QuotesPage } from "@/quotes/quotes-page";
 import { installLayoutShims } from "@/test/jsdom-layout";
 import { invoiceInput, quoteInput, resetWithAcme, testQueryClient, withQueryClient } from "@/test/fixtures";
-import { FIGURE_CASES, amount, expectedFigures, type Figures } from "./figures-test-cases";
-import { InvoicePreview } from "./invoice-preview";
-import { QuotePreview } from "./quote-preview";
+import { FIGURE_CASES, amount, expectedFigures, type Figures } from "@/test/figure-cases";
+import { InvoicePreview } from "@/printing/invoice-preview";
+import { QuotePreview } from "@/printing/quote-preview";
 
 function Detail({ path, page }: { path: string; page: "invoice" | "quote" }) {
   return (

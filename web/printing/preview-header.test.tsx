@@ -6,7 +6,7 @@ import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { cleanup, render } from "@testing-library/react";
 import { installLayoutShims } from "@/test/jsdom-layout";
 import { InvoicePreview } from "./invoice-preview";
-import { business, invoiceData, quoteData, SUPPLIER_CASES, WORKED_ITEMS } from "./pdf-test-kit";
+import { business, invoiceData, quoteData, SUPPLIER_CASES, WORKED_ITEMS } from "@/test/pdf-test-kit";
 import { QuotePreview } from "./quote-preview";
 
 beforeAll(() => installLayoutShims());

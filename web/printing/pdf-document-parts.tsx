@@ -7,6 +7,9 @@ import {
   DOCUMENT_DISCOUNT_RED,
   DOCUMENT_PAID_GREEN,
   DOCUMENT_TEXT_MUTED,
+  type DocumentStatusStyle,
+} from "./print-style";
+import {
   businessAddressLine,
   businessDisplayName,
   businessSubLine,
@@ -15,9 +18,8 @@ import {
   documentTerms,
   type DocumentDateLine,
   type DocumentParty,
-  type DocumentStatusStyle,
   type PrintedFigures,
-} from "./document-print";
+} from "./print-values";
 import type { invoicePdfStyles } from "./pdf-styles";
 
 type Style = Styles[string];

@@ -3,8 +3,8 @@
 // are stood in for here; the end-to-end tests drive the real ones.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { toast } from "@/ui";
-import { PDF_FAILED, saveDocumentPdf } from "./document-pdf";
-import { WORKED_ITEMS, business, invoiceData } from "./pdf-test-kit";
+import { PDF_FAILED, downloadPdf } from "./download-pdf";
+import { WORKED_ITEMS, business, invoiceData } from "@/test/pdf-test-kit";
 
 type Call = { command: string; args: Record<string, unknown>; body?: unknown };
 let calls: Call[] = [];
@@ -35,11 +35,11 @@ afterEach(() => {
 
 const request = { kind: "invoice" as const, props: { invoice: invoiceData({ number: "INV/7" }), items: WORKED_ITEMS, business: business() } };
 
-describe("saveDocumentPdf", () => {
+describe("downloadPdf", () => {
   it("proposes the safe name with the PDF filter, writes the PDF's bytes and names the stored number", async () => {
     answers["plugin:dialog|save"] = async () => "/home/user/chosen.pdf";
     answers["plugin:fs|write_file"] = async () => null;
-    await saveDocumentPdf("INV/7", request);
+    await downloadPdf("INV/7", request);
     expect(calls.map((call) => call.command)).toEqual(["plugin:dialog|save", "plugin:fs|write_file"]);
     expect(calls[0].args).toEqual({ options: { defaultPath: "INV-7.pdf", filters: [{ name: "PDF", extensions: ["pdf"] }] } });
     expect(calls[1].args).toEqual({ path: "/home/user/chosen.pdf" });
@@ -56,7 +56,7 @@ describe("saveDocumentPdf", () => {
     ["fails to render", { ...request, props: { ...request.props, business: null as never } }],
   ])("a cancelled dialog writes nothing and says nothing when the document %s", async (_name, given) => {
     answers["plugin:dialog|save"] = async () => null;
-    await saveDocumentPdf("INV/7", given);
+    await downloadPdf("INV/7", given);
     expect(calls.map((call) => call.command)).toEqual(["plugin:dialog|save"]);
     expect(toast.success).not.toHaveBeenCalled();
     expect(toast.error).not.toHaveBeenCalled();
@@ -68,7 +68,7 @@ describe("saveDocumentPdf", () => {
     ["the write is refused", { "plugin:dialog|save": gives("/x.pdf"), "plugin:fs|write_file": fails("forbidden path: /x.pdf") }],
   ])("when %s: the error is logged and one error toast shows", async (_name, given) => {
     answers = given;
-    await saveDocumentPdf("INV/7", request);
+    await downloadPdf("INV/7", request);
     expect(console.error).toHaveBeenCalledTimes(1);
     expect(toast.error).toHaveBeenCalledWith(PDF_FAILED);
     expect(toast.success).not.toHaveBeenCalled();
@@ -79,7 +79,7 @@ describe("saveDocumentPdf", () => {
     answers["plugin:fs|write_file"] = async () => null;
     // No business profile: the document cannot be built.
     const broken = { ...request, props: { ...request.props, business: null as never } };
-    await saveDocumentPdf("INV/7", broken);
+    await downloadPdf("INV/7", broken);
     expect(calls.map((call) => call.command)).toEqual(["plugin:dialog|save"]);
     expect(toast.error).toHaveBeenCalledWith(PDF_FAILED);
   });

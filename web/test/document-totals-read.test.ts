@@ -2,33 +2,18 @@
 // give exactly what `computeDocumentTotals` gives the detail page, not merely close.
 import { beforeEach, describe, expect, it } from "vitest";
 import { selectRows } from "@/data";
+import { computeDocumentTotals, lineAmountSql, readDocumentTotals, toDisplayLines } from "@/documents";
 import { createInvoice, getInvoiceDetail } from "@/invoices";
 import { createQuote, getQuoteDetail } from "@/quotes";
-import { invoiceInput, lineInput, quoteInput, resetWithAcme } from "@/test/fixtures";
-import { computeDocumentTotals, lineAmountSql } from "./document-totals";
-import { readDocumentTotals } from "./document-totals-read";
-import { toDisplayLines } from "./editor-lines";
-import { FIGURE_CASES, type FigureCase } from "./figures-test-cases";
+import { FIGURE_CASES } from "./figure-cases";
+import { invoiceInput, lineInput, quoteInput, resetWithAcme } from "./fixtures";
 
 let contactId = "";
 beforeEach(async () => {
   contactId = await resetWithAcme();
 });
 
-// Many small lines in an order that matters for floating-point sums, and no lines at all.
-const CASES: FigureCase[] = [
-  ...FIGURE_CASES,
-  {
-    name: "forty lines of odd prices, 3.3 % off",
-    discount: 3.3,
-    lines: Array.from({ length: 40 }, (_, n) =>
-      lineInput(`L${n}`, { quantity: 1 + (n % 3) * 0.5, unit_price: 0.1 * (n + 1) + 1e-3 * n, tax_rate: n % 2 ? 15 : 7.5, is_tax_inclusive: n % 4 === 0 ? 1 : 0 }),
-    ),
-  },
-  { name: "no lines", discount: 10, lines: [] },
-];
-
-describe.each(CASES)("$name", ({ discount, lines }) => {
+describe.each(FIGURE_CASES)("$name", ({ discount, lines }) => {
   it("readDocumentTotals and lineAmountSql equal the detail page's totals exactly", async () => {
     const invoiceId = await createInvoice(invoiceInput({ contact_id: contactId, discount_percent: discount }), lines, false);
     const quoteId = await createQuote(quoteInput({ contact_id: contactId, discount_percent: discount }), lines, false);

@@ -5,7 +5,7 @@ import { useNavigate } from "react-router";
 import { ArrowLeftIcon, DownloadIcon, LoaderCircleIcon } from "lucide-react";
 import { useAppSettings, useBusinessProfile } from "@/data";
 import { Button } from "@/ui";
-import { documentAccent, documentPageSize } from "./document-print";
+import { documentAccent, documentPageSize } from "./print-style";
 
 /** What both preview pages read besides their document: the business, the paper size
  *  and accent of the settings (A4 and the documents' accent until they are loaded), and

@@ -6,14 +6,12 @@ import type { InvoiceDocumentData } from "@/invoices";
 import {
   DOCUMENT_ACCENT_FALLBACK,
   INVOICE_PDF_STATUS_STYLES,
-  bankingFields,
   documentAccent,
   documentPageSize,
-  invoiceDateLines,
-  printedFigures,
   statusEntry,
-} from "./document-print";
-import type { LineItem } from "./editor-lines";
+} from "./print-style";
+import { bankingFields, invoiceDateLines, printedFigures } from "./print-values";
+import type { LineItem } from "@/documents";
 import { PdfHeader, PdfLineTable, PdfMeta, PdfNotesAndTerms, PdfPageTexts, PdfStatusBar, PdfTotals } from "./pdf-document-parts";
 import { inPrintableFonts } from "./pdf-fonts";
 import { invoicePdfStyles } from "./pdf-styles";

@@ -8,12 +8,10 @@ import {
   QUOTE_STATUS_LABELS,
   documentAccent,
   documentPageSize,
-  quoteDateLines,
-  printedFigures,
-  quoteDecisionLine,
   statusEntry,
   statusLabel,
-} from "./document-print";
+} from "./print-style";
+import { quoteDateLines, printedFigures, quoteDecisionLine } from "./print-values";
 import { PreviewSheet } from "./preview-sheet";
 import {
   PreviewHeader,

@@ -6,9 +6,9 @@ import {
   DOCUMENT_RULE as RULE,
   DOCUMENT_TEXT_MUTED as MUTED,
   DOCUMENT_TEXT_SECONDARY as SECONDARY,
-} from "./document-print";
+} from "./print-style";
 
-// From `page` to `extraBody`: what both documents share.
+// From `page` to `pgFooterText`: what both documents share.
 const BODY = {
   page: {
     fontFamily: "Helvetica",
@@ -48,6 +48,16 @@ const BODY = {
   pillText: { fontFamily: "Helvetica-Bold", fontSize: 9 },
   extraTitle: { fontSize: 7, color: MUTED, textTransform: "uppercase", letterSpacing: 1, marginTop: 18, marginBottom: 5 },
   extraBody: { fontSize: 9, color: SECONDARY, lineHeight: 1.5 },
+  pgFooterText: { fontSize: 7, color: MUTED },
+} as const;
+
+// The footer's row of the business's name, the number and the page number.
+const PAGE_ROW = {
+  borderTopWidth: 1,
+  borderTopColor: RULE,
+  paddingTop: 7,
+  flexDirection: "row",
+  justifyContent: "space-between",
 } as const;
 
 export const invoicePdfStyles = StyleSheet.create({
@@ -66,14 +76,7 @@ export const invoicePdfStyles = StyleSheet.create({
   pgFooterBankingField: { flexDirection: "row", marginRight: 20, marginBottom: 2 },
   pgFooterBankingKey: { fontSize: 7, color: MUTED, width: 62 },
   pgFooterBankingVal: { fontSize: 7, color: SECONDARY, fontFamily: "Helvetica-Bold" },
-  pgFooterPageRow: {
-    borderTopWidth: 1,
-    borderTopColor: RULE,
-    paddingTop: 7,
-    flexDirection: "row",
-    justifyContent: "space-between",
-  },
-  pgFooterText: { fontSize: 7, color: MUTED },
+  pgFooterPageRow: PAGE_ROW,
 });
 
 // The quote has no banking block, so its footer needs less room at the bottom.
@@ -81,16 +84,5 @@ export const quotePdfStyles = StyleSheet.create({
   ...BODY,
   page: { ...BODY.page, paddingBottom: 60 },
   subDate: { fontSize: 9, color: MUTED },
-  pgFooter: {
-    position: "absolute",
-    bottom: 24,
-    left: 52,
-    right: 52,
-    borderTopWidth: 1,
-    borderTopColor: RULE,
-    paddingTop: 7,
-    flexDirection: "row",
-    justifyContent: "space-between",
-  },
-  pgFooterText: { fontSize: 7, color: MUTED },
+  pgFooter: { position: "absolute", bottom: 24, left: 52, right: 52, ...PAGE_ROW },
 });
