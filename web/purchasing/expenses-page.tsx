@@ -1,9 +1,9 @@
 import { useNavigate } from "react-router";
 import { PlusIcon } from "lucide-react";
 import { useBusinessProfile } from "@/data";
-import { Badge, Button, FilterTabs, ListPage, ListRow, Money, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
+import { Badge, Button, FilterTabs, ListPage, ListRow, Money, SearchField, TextCell, statusBadge, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
 import { useExpenses } from "./hooks";
-import { EXPENSE_STATUS_BADGE, EXPENSE_STATUS_FILTERS, statusBadge, type ExpenseStatusFilter } from "./status";
+import { EXPENSE_STATUS_BADGE, EXPENSE_STATUS_FILTERS, type ExpenseStatusFilter } from "./status";
 
 const PAGE_SIZE = 25;
 const COLUMNS: ListColumn[] = [

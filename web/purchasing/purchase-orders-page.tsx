@@ -1,8 +1,8 @@
 import { useNavigate } from "react-router";
 import { PlusIcon } from "lucide-react";
-import { Badge, Button, FilterTabs, ListPage, ListRow, Money, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
+import { Badge, Button, FilterTabs, ListPage, ListRow, Money, SearchField, TextCell, statusBadge, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
 import { usePurchaseOrders } from "./hooks";
-import { PO_STATUS_BADGE, PO_STATUS_FILTERS, statusBadge, type PurchaseOrderStatusFilter } from "./status";
+import { PO_STATUS_BADGE, PO_STATUS_FILTERS, type PurchaseOrderStatusFilter } from "./status";
 
 const PAGE_SIZE = 25;
 const COLUMNS: ListColumn[] = [

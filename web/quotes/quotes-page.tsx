@@ -1,7 +1,7 @@
 import { useNavigate } from "react-router";
 import { PlusIcon } from "lucide-react";
 import { Badge, Button, FilterTabs, ListPage, ListRow, Money, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
-import { QUOTE_STATUS_FILTERS, quoteStatusBadge, type QuoteStatusFilter } from "./constants";
+import { QUOTE_STATUS_FILTERS, quoteStatusBadge, type QuoteStatusFilter } from "./status";
 import { useQuotes } from "./hooks";
 
 const PAGE_SIZE = 25;

@@ -60,5 +60,6 @@ export { ListRow, TextCell } from "./list-row";
 export { OptionPicker, type OptionPickerProps } from "./option-picker";
 export { CenteredText } from "./centered-text";
 export { Money, type MoneyProps } from "./money";
+export { lookupStatus, statusBadge, type BadgeVariant } from "./status-lookup";
 export { DetailPageHeader, FormPageHeader, RecordSection, RECORD_PAGE_CLASSES } from "./record-page";
 export { PlaceholderPage } from "./placeholder-page";
