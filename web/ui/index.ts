@@ -56,6 +56,7 @@ export { DetailField } from "./detail-field";
 export { usePagination, countPages, type PaginationState } from "./use-pagination";
 export { Pagination, pageWindow, resultCountText, type PaginationProps } from "./pagination";
 export { ListPage, SearchField, FilterTabs, type ListColumn, type ListFilterTabs } from "./list-page";
+export { useRecordForm, type RecordForm, type RecordFormOptions } from "./use-record-form";
 export { useListPage, type ListPageState, type ListRead } from "./use-list-page";
 export { ListRow, TextCell } from "./list-row";
 export { OptionPicker, type OptionPickerProps } from "./option-picker";
