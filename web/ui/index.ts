@@ -64,4 +64,3 @@ export { CenteredText } from "./centered-text";
 export { Money, type MoneyProps } from "./money";
 export { lookupStatus, statusBadge, type BadgeVariant } from "./status-lookup";
 export { DetailPageHeader, FormPageHeader, RecordSection, RECORD_PAGE_CLASSES } from "./record-page";
-export { PlaceholderPage } from "./placeholder-page";
