@@ -1,7 +1,6 @@
 // PluginHost on GTK 3: native dialogs answered from their "response" signal (no
-// nested loop), GIO for the desktop's handlers. Its parts live one a file:
-// gtk_host.cpp (UI-thread and background work), message_box.cpp, save_dialog.cpp,
-// opener.cpp, reveal_in_folder.cpp; the user's folders in user_dirs.h.
+// nested loop), GIO for the desktop's handlers. One part a file: gtk_host.cpp (UI-thread
+// and background work), message_box.cpp, save_dialog.cpp, opener.cpp, reveal_in_folder.cpp.
 #pragma once
 
 #include <gtk/gtk.h>
