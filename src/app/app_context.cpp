@@ -44,10 +44,9 @@ webshell::AppContext build_app_context(const webshell::EmbeddedAssets* assets) {
   main.title = "Vantrel";
   main.width = 1280;
   main.height = 800;
-  // Forms and lists gain nothing from compositing layers, and they cost: without them
-  // the web process holds about half the memory, a form's first visit costs a tenth,
-  // and the first paint comes 300 ms sooner; a 100-line form scrolls nearly as smoothly
-  // (median frame 20-23 ms against 16-20 on a machine without a GPU; bench/README.md).
+  // Forms and lists gain nothing from compositing layers, and the layers cost memory,
+  // start-up time and every form's first visit, while long forms scroll nearly as
+  // smoothly without them (the figures: bench/README.md, "Accelerated compositing").
   // WEBSHELL_HARDWARE_ACCELERATION=always turns them back on.
   main.hardware_acceleration = webshell::HardwareAcceleration::Never;
   cfg.windows.push_back(main);

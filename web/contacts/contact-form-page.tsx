@@ -1,6 +1,6 @@
-import { useEffect, useState } from "react";
+import { useEffect } from "react";
 import { Controller, useForm, useWatch } from "react-hook-form";
-import { useLocation, useNavigate, useParams } from "react-router";
+import { useLocation, useParams } from "react-router";
 import { Copy } from "lucide-react";
 import {
   Button,
@@ -17,7 +17,7 @@ import {
   RecordSection,
   Textarea,
   cn,
-  toast,
+  useRecordForm,
 } from "@/ui";
 import { displayNameCandidate, displayNameForSave, savedContactPath } from "./contact-display";
 import { useContact, useCreateContact, useUpdateContact } from "./hooks";
@@ -52,25 +52,23 @@ export function ContactFormPage({ defaultRole = "client" }: { defaultRole?: Cont
 }
 
 function ContactForm({ editId, defaultRole }: { editId?: string; defaultRole: ContactRole }) {
-  const navigate = useNavigate();
   const { data: loaded, isSuccess: readDone } = useContact(editId);
   const createContact = useCreateContact();
   const updateContact = useUpdateContact();
 
   const form = useForm<ContactFormValues>({ defaultValues: initialValues(defaultRole) });
-  const { register, control, setValue, getValues, handleSubmit, reset, watch, formState } = form;
+  const { register, control, setValue, getValues, handleSubmit, reset, watch } = form;
 
-  // An edit saves only once its read has been applied: while it is pending or after it
-  // failed, the form holds blank values that would overwrite the stored row. A read that
-  // found no row leaves the blank form, whose save changes nothing.
-  const [readApplied, setReadApplied] = useState(false);
-  const canSave = !editId || readApplied;
-
-  // The loaded row replaces the form whenever it arrives or changes.
-  useEffect(() => {
-    if (loaded) reset(loaded);
-    if (readDone) setReadApplied(true);
-  }, [loaded, readDone, reset]);
+  const record = useRecordForm({
+    editId,
+    loaded,
+    readDone,
+    apply: reset,
+    create: (data: ContactFormValues) => createContact.mutateAsync(data),
+    update: (id, data) => updateContact.mutateAsync({ id, data }),
+    savedPath: (id, data) => savedContactPath(data.role, id),
+    texts: { created: "Contact created", updated: "Contact updated", failed: "Failed to save contact" },
+  });
 
   // The display name follows the company or the person's names when the user edits one of
   // them. Filling the form from the stored row is no edit: a display name typed by hand
@@ -93,27 +91,10 @@ function ContactForm({ editId, defaultRole }: { editId?: string; defaultRole: Co
     name: ["display_name", "role", "shipping_same_as_billing"],
   });
 
-  const isNew = !editId;
+  const { isNew } = record;
   const title = isNew ? (role === "supplier" ? "New Supplier" : "New Customer") : displayName || "Edit Contact";
 
-  const onSubmit = async (values: ContactFormValues) => {
-    if (!canSave) return;
-    const data = { ...values, display_name: displayNameForSave(values) };
-    try {
-      let savedId: string;
-      if (editId) {
-        await updateContact.mutateAsync({ id: editId, data });
-        savedId = editId;
-      } else {
-        savedId = await createContact.mutateAsync(data);
-      }
-      toast.success(isNew ? "Contact created" : "Contact updated");
-      navigate(savedContactPath(data.role, savedId));
-    } catch (error) {
-      console.error(error);
-      toast.error("Failed to save contact");
-    }
-  };
+  const onSubmit = (values: ContactFormValues) => record.save({ ...values, display_name: displayNameForSave(values) });
 
   const copyFromBilling = () => {
     for (const [from, to] of BILLING_TO_SHIPPING) setValue(to, getValues(from));
@@ -128,8 +109,8 @@ function ContactForm({ editId, defaultRole }: { editId?: string; defaultRole: Co
       <FormPageHeader
         title={title}
         submitLabel={isNew ? "Create Contact" : "Save Changes"}
-        saving={formState.isSubmitting}
-        disabled={!canSave}
+        saving={record.saving}
+        disabled={!record.canSave}
       />
 
       <RecordSection title="Contact Identity" columns={3}>

@@ -1,11 +1,9 @@
 import { useNavigate } from "react-router";
-import { Building2, Plus, User } from "lucide-react";
-import { Badge, Button, ListPage, ListRow, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
+import { Building2, User } from "lucide-react";
+import { Badge, ListPage, ListRow, TextCell, useListPage, type ListColumn } from "@/ui";
 import { roleLabel } from "./contact-display";
 import { useContacts } from "./hooks";
-import type { ContactRole } from "./types";
 
-const PAGE_SIZE = 25;
 const COLUMNS: ListColumn[] = [
   { label: "Name", className: "w-[32%]" },
   { label: "Company", className: "w-[26%]" },
@@ -37,31 +35,19 @@ export function ContactListPage({ role }: { role: "client" | "supplier" }) {
 function ContactList({ role }: { role: "client" | "supplier" }) {
   const texts = TEXTS[role];
   const navigate = useNavigate();
-  const pagination = usePagination();
-  const [search, setSearch] = usePageFilter("", pagination);
-  const { data, isLoading } = useContacts(role as ContactRole, pagination.page, PAGE_SIZE, search || undefined);
-  useFollowTotal(pagination, data);
-
-  const rows = data?.data ?? [];
+  // The role is the list's fixed filter.
+  const list = useListPage(useContacts, role);
 
   return (
     <ListPage
+      list={list}
+      searchPlaceholder={texts.searchPlaceholder}
+      newRecord={{ label: texts.newButton, onClick: () => navigate(`${texts.basePath}/new`) }}
       toolbarWraps={false}
-      toolbar={
-        <>
-          <SearchField value={search} placeholder={texts.searchPlaceholder} onValueChange={setSearch} />
-          <Button size="sm" className="ml-auto h-7 text-xs" onClick={() => navigate(`${texts.basePath}/new`)}>
-            <Plus className="size-3.5" />
-            {texts.newButton}
-          </Button>
-        </>
-      }
       columns={COLUMNS}
-      isLoading={isLoading}
       emptyText={texts.empty}
-      pagination={pagination}
     >
-      {rows.map((contact) => (
+      {list.rows.map((contact) => (
         <ListRow key={contact.id} data-contact-id={contact.id} onOpen={() => navigate(`${texts.basePath}/${contact.id}`)}>
           <TextCell text={contact.display_name}>
             <span className="flex min-w-0 items-center gap-2">

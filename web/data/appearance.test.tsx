@@ -5,7 +5,8 @@ import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { actUntil, cacheNoticesDelivered } from "@/test/fixtures";
 import { applyAccentColor, applyColorScheme, AppearanceProvider, DARK_SCHEME_QUERY } from "./appearance";
 import { formatMoney, setNumberSeparators } from "./money";
-import { settingsKeys, type AppSettings } from "./settings";
+import type { AppSettings } from "./app-settings";
+import { settingsKeys } from "./query-keys";
 
 // A stand-in for the web view's colour-scheme media query that the test can switch.
 class FakeSchemeQuery {

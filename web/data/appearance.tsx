@@ -3,7 +3,7 @@
 import { useEffect, type ReactNode } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { hexToHsl, relativeLuminance } from "./colors";
-import { useAppSettings } from "./settings";
+import { useAppSettings } from "./settings-hooks";
 import { followStoredSeparators } from "./stored-separators";
 
 export const DEFAULT_ACCENT_COLOR = "#007AFF";

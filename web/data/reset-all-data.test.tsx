@@ -5,7 +5,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { act, cleanup, render, waitFor } from "@testing-library/react";
 import { QueryClient, QueryClientProvider, useQuery } from "@tanstack/react-query";
 import { executeSql, selectRows } from "./database";
-import { useResetAllData } from "./settings";
+import { useResetAllData } from "./reset-all-data";
 
 afterEach(cleanup);
 

@@ -1,18 +1,14 @@
 // The settings and business-profile store against the real SQL plugin (served by the test host).
 import { beforeEach, describe, expect, it } from "vitest";
 import { executeSql, selectRows } from "./database";
+import { APP_SETTINGS_ID, EQUAL_SEPARATORS_MESSAGE, getAppSettings, saveAppSettings, type AppSettings } from "./app-settings";
 import {
-  APP_SETTINGS_ID,
   BUSINESS_PROFILE_ID,
-  EQUAL_SEPARATORS_MESSAGE,
   PAYMENT_TERMS_RANGE_MESSAGE,
-  getAppSettings,
   getBusinessProfile,
-  saveAppSettings,
   saveBusinessProfile,
-  type AppSettings,
   type BusinessProfile,
-} from "./settings";
+} from "./business-profile";
 
 const ISO_MS = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$/;
 const SEEDED = "2026-01-01 00:00:00";

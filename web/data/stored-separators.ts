@@ -4,7 +4,8 @@
 // row came from the start-up's read ahead, a page's read or the refetch after a save.
 import type { Query, QueryClient } from "@tanstack/react-query";
 import { awaitNumberSeparators, setNumberSeparators } from "./money";
-import { settingsKeys, type AppSettings } from "./settings";
+import type { AppSettings } from "./app-settings";
+import { settingsKeys } from "./query-keys";
 
 const followed = new WeakSet<QueryClient>();
 

@@ -1,10 +1,9 @@
 // The editing state of the invoice and quote forms: form values, the line list, the live
 // totals and the save. Both forms fill it the same way from a number proposal (new) or
 // a stored document (edit); only their fields, texts and routes differ.
-import { useEffect, useState, type BaseSyntheticEvent } from "react";
+import { useCallback, useEffect, useState, type BaseSyntheticEvent } from "react";
 import { useForm, type DefaultValues, type Path, type PathValue, type UseFormReturn } from "react-hook-form";
-import { useNavigate } from "react-router";
-import { toast } from "@/ui";
+import { useRecordForm } from "@/ui";
 import { computeDocumentTotals, type DocumentTotals } from "./document-totals";
 import { newEditorLine, toEditorLines, toLineItemInputs, type EditorLine } from "./editor-lines";
 import type { LineItem, LineItemInput } from "./line-items";
@@ -73,19 +72,12 @@ export function useDocumentEditor<TValues extends DocumentInput, TProposal exten
   save,
 }: DocumentEditorOptions<TValues, TProposal, TStored>): { form: UseFormReturn<TValues>; editor: DocumentEditor } {
   const isEdit = !!id;
-  const navigate = useNavigate();
   const [initial] = useState(initialValues);
   const form = useForm<TValues>({ defaultValues: initial as DefaultValues<TValues> });
   // The shared fields by their names; the kind's own fields stay typed on `form`.
   const fields = form as unknown as UseFormReturn<DocumentInput>;
   const { setValue, reset } = form;
   const [lines, setLines] = useState<EditorLine[]>([]);
-  const [saving, setSaving] = useState(false);
-  // The id whose read has been applied to the form. Until then (read pending or failed) an
-  // edit must not save: it would overwrite the stored document with the blank initial
-  // values and drop its lines.
-  const [appliedId, setAppliedId] = useState<string>();
-  const canSave = !isEdit || appliedId === id;
 
   useEffect(() => {
     if (isEdit || !proposal) return;
@@ -101,43 +93,32 @@ export function useDocumentEditor<TValues extends DocumentInput, TProposal exten
     setLines((current) => (current.length > 0 ? current : [{ ...newEditorLine(), tax_rate: proposal.tax }]));
   }, [isEdit, proposal, proposalValues, setValue]);
 
-  useEffect(() => {
-    if (!isEdit || !stored) return;
-    const document = storedDocument(stored);
-    // A read that found no document leaves the initial values; saving them changes nothing.
-    if (document) {
-      reset(document.values);
-      setLines(toEditorLines(document.items, 15));
-    }
-    setAppliedId(id);
-  }, [isEdit, id, stored, storedDocument, reset]);
+  // Until the stored document is in the form, an edit's save would also drop its lines.
+  const apply = useCallback(
+    (read: TStored) => {
+      const document = storedDocument(read);
+      if (document) {
+        reset(document.values);
+        setLines(toEditorLines(document.items, 15));
+      }
+    },
+    [storedDocument, reset],
+  );
+  const record = useRecordForm({
+    editId: id,
+    loaded: stored,
+    readDone: stored !== undefined,
+    apply,
+    create: (data: TValues) => save.create({ data, lineItems: toLineItemInputs(lines), incrementNumber: true }),
+    update: (editId, data) => save.update({ id: editId, data, lineItems: toLineItemInputs(lines) }),
+    savedPath: (savedId) => `${save.basePath}/${savedId}`,
+    texts: { created: save.createdText, updated: save.updatedText, failed: save.failedText },
+  });
 
   const number = fields.watch("number");
   const discountPercent = fields.watch("discount_percent") ?? 0;
   const currency = fields.watch("currency") || "ZAR";
   const totals = computeDocumentTotals(lines, discountPercent);
-
-  const onSave = async (values: TValues) => {
-    if (!canSave) return;
-    setSaving(true);
-    try {
-      const lineItems = toLineItemInputs(lines);
-      if (isEdit && id) {
-        await save.update({ id, data: values, lineItems });
-        toast.success(save.updatedText);
-        navigate(`${save.basePath}/${id}`);
-      } else {
-        const newId = await save.create({ data: values, lineItems, incrementNumber: true });
-        toast.success(save.createdText);
-        navigate(`${save.basePath}/${newId}`);
-      }
-    } catch (error) {
-      toast.error(save.failedText);
-      console.error(error);
-    } finally {
-      setSaving(false);
-    }
-  };
 
   return {
     form,
@@ -150,9 +131,9 @@ export function useDocumentEditor<TValues extends DocumentInput, TProposal exten
       discountPercent,
       currency,
       totals,
-      saving,
-      canSave,
-      onSubmit: form.handleSubmit(onSave),
+      saving: record.saving,
+      canSave: record.canSave,
+      onSubmit: form.handleSubmit(record.save),
     },
   };
 }

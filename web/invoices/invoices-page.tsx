@@ -1,13 +1,12 @@
 import { useState } from "react";
 import { useNavigate } from "react-router";
-import { DownloadIcon, PlusIcon } from "lucide-react";
-import { Button, FilterTabs, ListPage, ListRow, Money, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
+import { DownloadIcon } from "lucide-react";
+import { Button, ListPage, ListRow, Money, TextCell, useListPage, type ListColumn } from "@/ui";
 import { exportInvoicesCsv } from "./csv";
 import { useInvoices } from "./hooks";
 import { InvoiceStatusBadge } from "./invoice-status-badge";
-import { INVOICE_STATUS_FILTERS, invoiceStatusLabel, type InvoiceStatusFilter } from "./status";
+import { INVOICE_STATUS_FILTERS, invoiceStatusLabel } from "./status";
 
-const PAGE_SIZE = 25;
 const COLUMNS: ListColumn[] = [
   { label: "Number" },
   // The customer takes the width the other columns leave.
@@ -22,17 +21,12 @@ const COLUMNS: ListColumn[] = [
 export function InvoicesPage() {
   const navigate = useNavigate();
   const [exporting, setExporting] = useState(false);
-  const pagination = usePagination();
-  const [status, setStatus] = usePageFilter<InvoiceStatusFilter>("all", pagination);
-  const [search, setSearch] = usePageFilter("", pagination);
-  const { data, isLoading } = useInvoices(status, pagination.page, PAGE_SIZE, search || undefined);
-  useFollowTotal(pagination, data);
-  const rows = data?.data ?? [];
+  const list = useListPage(useInvoices, "all");
 
   const startExport = async () => {
     setExporting(true);
     try {
-      await exportInvoicesCsv({ status, search: search || undefined });
+      await exportInvoicesCsv({ status: list.filter, search: list.search || undefined });
     } catch (error) {
       // An export shows no message; the console keeps the cause.
       console.error(error);
@@ -43,31 +37,20 @@ export function InvoicesPage() {
 
   return (
     <ListPage
-      toolbar={
-        <>
-          <SearchField value={search} placeholder="Search invoices…" onValueChange={setSearch} />
-          <FilterTabs
-            value={status}
-            filters={INVOICE_STATUS_FILTERS}
-            label={invoiceStatusLabel}
-            onValueChange={setStatus}
-          />
-          <Button variant="outline" size="sm" className="h-7 text-xs" disabled={exporting} onClick={startExport}>
-            <DownloadIcon className="size-3.5" />
-            {exporting ? "Exporting…" : "Export CSV"}
-          </Button>
-          <Button size="sm" className="ml-auto h-7 text-xs" onClick={() => navigate("/invoices/new")}>
-            <PlusIcon className="size-3.5" />
-            New Invoice
-          </Button>
-        </>
+      list={list}
+      searchPlaceholder="Search invoices…"
+      filterTabs={{ filters: INVOICE_STATUS_FILTERS, label: invoiceStatusLabel }}
+      actions={
+        <Button variant="outline" size="sm" className="h-7 text-xs" disabled={exporting} onClick={startExport}>
+          <DownloadIcon className="size-3.5" />
+          {exporting ? "Exporting…" : "Export CSV"}
+        </Button>
       }
+      newRecord={{ label: "New Invoice", onClick: () => navigate("/invoices/new") }}
       columns={COLUMNS}
-      isLoading={isLoading}
       emptyText="No invoices found"
-      pagination={pagination}
     >
-      {rows.map((invoice) => (
+      {list.rows.map((invoice) => (
         <ListRow key={invoice.id} data-invoice-id={invoice.id} onOpen={() => navigate(`/invoices/${invoice.id}`)}>
           <TextCell text={invoice.number} className="max-w-48 font-mono font-semibold" />
           <TextCell text={invoice.display_name} />

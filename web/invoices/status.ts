@@ -1,4 +1,5 @@
 // Invoice status tables shared by the list, the detail page, the form and the dashboard.
+import { statusBadge, type BadgeVariant } from "@/ui";
 import type { InvoiceStatus } from "./types";
 
 export const INVOICE_STATUS_FILTERS = ["all", "draft", "sent", "overdue", "partiallyPaid", "paid", "void"] as const;
@@ -6,9 +7,7 @@ export type InvoiceStatusFilter = (typeof INVOICE_STATUS_FILTERS)[number];
 
 export const INVOICE_STATUSES: readonly InvoiceStatus[] = ["draft", "sent", "partiallyPaid", "paid", "overdue", "void"];
 
-export type BadgeVariant = "default" | "secondary" | "destructive" | "outline";
-
-export const INVOICE_STATUS_BADGE: Record<string, BadgeVariant> = {
+export const INVOICE_STATUS_BADGE: Readonly<Record<InvoiceStatus, BadgeVariant>> = {
   draft: "secondary",
   sent: "outline",
   partiallyPaid: "outline",
@@ -18,7 +17,7 @@ export const INVOICE_STATUS_BADGE: Record<string, BadgeVariant> = {
 };
 
 export function invoiceStatusBadge(status: string): BadgeVariant {
-  return INVOICE_STATUS_BADGE[status] ?? "secondary";
+  return statusBadge(INVOICE_STATUS_BADGE, status);
 }
 
 /** The list's tabs and badges and the form's choices; other values are shown as

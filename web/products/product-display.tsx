@@ -1,7 +1,7 @@
 // How the catalogue shows types, categories and amounts on its pages.
 import { Layers, Package, Wrench, type LucideIcon } from "lucide-react";
 import { formatMoney, useBusinessProfile } from "@/data";
-import { cn, type BadgeProps } from "@/ui";
+import { cn, lookupStatus, statusBadge, type BadgeVariant } from "@/ui";
 import type { CategoryType, ProductTypeFilter } from "./types";
 
 export const PRODUCT_TYPE_FILTERS: readonly ProductTypeFilter[] = ["all", "product", "service", "bundle"];
@@ -12,14 +12,14 @@ export const PRODUCT_TYPE_ICONS: Readonly<Record<string, LucideIcon>> = {
   bundle: Layers,
 };
 
-const PRODUCT_TYPE_BADGE: Readonly<Record<string, BadgeProps["variant"]>> = {
+const PRODUCT_TYPE_BADGE: Readonly<Record<string, BadgeVariant>> = {
   product: "default",
   service: "secondary",
   bundle: "outline",
 };
 
-export function productTypeBadge(type: string): BadgeProps["variant"] {
-  return PRODUCT_TYPE_BADGE[type] ?? "secondary";
+export function productTypeBadge(type: string): BadgeVariant {
+  return statusBadge(PRODUCT_TYPE_BADGE, type);
 }
 
 export const CATEGORY_TYPE_CLASSES: Readonly<Record<CategoryType, string>> = {
@@ -30,7 +30,7 @@ export const CATEGORY_TYPE_CLASSES: Readonly<Record<CategoryType, string>> = {
 
 /** The type's small icon; nothing for "all" or an unknown type. */
 export function ProductTypeIcon({ type }: { type: string }) {
-  const Icon = PRODUCT_TYPE_ICONS[type];
+  const Icon = lookupStatus(PRODUCT_TYPE_ICONS, type, null);
   return Icon ? <Icon className="size-3" data-icon={type} /> : null;
 }
 

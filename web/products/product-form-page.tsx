@@ -1,6 +1,6 @@
-import { useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { Controller, useForm, useWatch, type Control } from "react-hook-form";
-import { useLocation, useNavigate, useParams } from "react-router";
+import { useLocation, useParams } from "react-router";
 import {
   FormField,
   FormNumberInput,
@@ -14,7 +14,7 @@ import {
   SelectTrigger,
   SelectValue,
   Textarea,
-  toast,
+  useRecordForm,
 } from "@/ui";
 import { useCategoryOptions, useCreateProduct, useDefaultTaxRate, useProduct, useUpdateProduct } from "./hooks";
 import { productPricing } from "./pricing";
@@ -47,7 +47,6 @@ export function ProductFormPage() {
 }
 
 function ProductForm({ editId }: { editId?: string }) {
-  const navigate = useNavigate();
   const isNew = !editId;
   const money = useCatalogueMoney();
   const { data: loaded, isSuccess: readDone } = useProduct(editId);
@@ -55,24 +54,28 @@ function ProductForm({ editId }: { editId?: string }) {
   const { data: defaultTaxRate } = useDefaultTaxRate(isNew);
   const createProduct = useCreateProduct();
   const updateProduct = useUpdateProduct();
-  const [saving, setSaving] = useState(false);
   const [reloads, setReloads] = useState(0);
 
   const { register, control, setValue, handleSubmit, reset } = useForm<ProductFormValues>({ defaultValues: FORM_DEFAULTS });
 
-  // An edit saves only once its read has been applied, so blank values never overwrite
-  // the stored row; a read that found no row leaves the blank form, whose save changes nothing.
-  const [readApplied, setReadApplied] = useState(false);
-  const canSave = isNew || readApplied;
-
-  useEffect(() => {
-    if (loaded) {
-      reset(loaded);
+  const apply = useCallback(
+    (product: Product) => {
+      reset(product);
       // The selects are made afresh so that they show the loaded values.
       setReloads((n) => n + 1);
-    }
-    if (readDone) setReadApplied(true);
-  }, [loaded, readDone, reset]);
+    },
+    [reset],
+  );
+  const record = useRecordForm({
+    editId,
+    loaded,
+    readDone,
+    apply,
+    create: (data: ProductFormValues) => createProduct.mutateAsync(data),
+    update: (id, data) => updateProduct.mutateAsync({ id, data }),
+    savedPath: (id) => `/products/${id}`,
+    texts: { created: "Product created", updated: "Product updated", failed: "Failed to save product" },
+  });
 
   // The business rate, 0 included: a business that is not VAT-registered starts at 0. A
   // rate the user has typed stays, however late the read comes back.
@@ -88,34 +91,13 @@ function ProductForm({ editId }: { editId?: string }) {
   const pricing = productPricing({ unit_price: price, cost, tax_rate: rate, is_tax_inclusive: inclusive });
   const title = isNew ? "New Product / Service" : name || "Edit Product";
 
-  const onSubmit = async (values: ProductFormValues) => {
-    if (!canSave) return;
-    setSaving(true);
-    try {
-      if (editId) {
-        await updateProduct.mutateAsync({ id: editId, data: values });
-        toast.success("Product updated");
-        navigate(`/products/${editId}`);
-      } else {
-        const newId = await createProduct.mutateAsync(values);
-        toast.success("Product created");
-        navigate(`/products/${newId}`);
-      }
-    } catch (error) {
-      console.error(error);
-      toast.error("Failed to save product");
-    } finally {
-      setSaving(false);
-    }
-  };
-
   const numberInput = (field: NumberField, limits: { max?: number; step: number }, onInput?: () => void) => (
     <FormNumberInput id={`product-${field}`} control={control} name={field} min={0} max={limits.max} step={limits.step} onInput={onInput} />
   );
 
   return (
-    <form autoComplete="off" onSubmit={handleSubmit(onSubmit)} className={RECORD_PAGE_CLASSES}>
-      <FormPageHeader title={title} submitLabel={isNew ? "Create Product" : "Save Changes"} saving={saving} disabled={!canSave} />
+    <form autoComplete="off" onSubmit={handleSubmit(record.save)} className={RECORD_PAGE_CLASSES}>
+      <FormPageHeader title={title} submitLabel={isNew ? "Create Product" : "Save Changes"} saving={record.saving} disabled={!record.canSave} />
 
       <RecordSection title="Product Details">
         <FormField label="Name *" htmlFor="product-name" className="col-span-2">

@@ -1,26 +1,9 @@
 import { useNavigate } from "react-router";
-import { Plus } from "lucide-react";
-import {
-  Badge,
-  Button,
-  FilterTabs,
-  ListPage,
-  ListRow,
-  Money,
-  SearchField,
-  TextCell,
-  cn,
-  useFollowTotal,
-  usePageFilter,
-  usePagination,
-  type ListColumn,
-} from "@/ui";
+import { Badge, ListPage, ListRow, Money, TextCell, cn, useListPage, type ListColumn } from "@/ui";
 import { useProducts } from "./hooks";
 import { isLowStock } from "./pricing";
 import { ColorDot, PRODUCT_TYPE_FILTERS, ProductTypeIcon, useCatalogueCurrency } from "./product-display";
-import type { ProductTypeFilter } from "./types";
 
-const PAGE_SIZE = 25;
 const COLUMNS: ListColumn[] = [
   // The name takes the width the other columns leave.
   { label: "Name", className: "w-full" },
@@ -35,38 +18,23 @@ const COLUMNS: ListColumn[] = [
 export function ProductsPage() {
   const navigate = useNavigate();
   const currency = useCatalogueCurrency();
-  const pagination = usePagination();
-  const [type, setType] = usePageFilter<ProductTypeFilter>("all", pagination);
-  const [search, setSearch] = usePageFilter("", pagination);
-  const { data, isLoading } = useProducts(type, pagination.page, PAGE_SIZE, search || undefined);
-  useFollowTotal(pagination, data);
-  const rows = data?.data ?? [];
+  const list = useListPage(useProducts, "all");
 
   return (
     <ListPage
+      list={list}
+      searchPlaceholder="Search products & services…"
+      filterTabs={{
+        filters: PRODUCT_TYPE_FILTERS,
+        label: (filter) => (filter === "all" ? "All" : filter),
+        icon: (filter) => <ProductTypeIcon type={filter} />,
+      }}
+      newRecord={{ label: "New Product", onClick: () => navigate("/products/new") }}
       toolbarWraps={false}
-      toolbar={
-        <>
-          <SearchField value={search} placeholder="Search products & services…" onValueChange={setSearch} />
-          <FilterTabs
-            value={type}
-            filters={PRODUCT_TYPE_FILTERS}
-            label={(filter) => (filter === "all" ? "All" : filter)}
-            icon={(filter) => <ProductTypeIcon type={filter} />}
-            onValueChange={setType}
-          />
-          <Button size="sm" className="ml-auto h-7 text-xs" onClick={() => navigate("/products/new")}>
-            <Plus className="size-3.5" />
-            New Product
-          </Button>
-        </>
-      }
       columns={COLUMNS}
-      isLoading={isLoading}
       emptyText="No products found"
-      pagination={pagination}
     >
-      {rows.map((product) => {
+      {list.rows.map((product) => {
         const low = isLowStock(product);
         return (
           <ListRow

@@ -1,11 +1,9 @@
 import { useNavigate } from "react-router";
-import { PlusIcon } from "lucide-react";
 import { useBusinessProfile } from "@/data";
-import { Badge, Button, FilterTabs, ListPage, ListRow, Money, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
+import { Badge, ListPage, ListRow, Money, TextCell, statusBadge, useListPage, type ListColumn } from "@/ui";
 import { useExpenses } from "./hooks";
-import { EXPENSE_STATUS_BADGE, EXPENSE_STATUS_FILTERS, statusBadge, type ExpenseStatusFilter } from "./status";
+import { EXPENSE_STATUS_BADGE, EXPENSE_STATUS_FILTERS } from "./status";
 
-const PAGE_SIZE = 25;
 const COLUMNS: ListColumn[] = [
   { label: "Date" },
   { label: "Vendor", className: "w-[34%]" },
@@ -18,33 +16,20 @@ const COLUMNS: ListColumn[] = [
 
 export function ExpensesPage() {
   const navigate = useNavigate();
-  const pagination = usePagination();
-  const [status, setStatus] = usePageFilter<ExpenseStatusFilter>("all", pagination);
-  const [search, setSearch] = usePageFilter("", pagination);
-  const { data, isLoading } = useExpenses(status, pagination.page, PAGE_SIZE, search || undefined);
-  useFollowTotal(pagination, data);
+  const list = useListPage(useExpenses, "all");
   // Expenses carry no currency of their own: they are in the business's.
   const currency = useBusinessProfile().data?.default_currency || "ZAR";
-  const rows = data?.data ?? [];
 
   return (
     <ListPage
-      toolbar={
-        <>
-          <SearchField value={search} placeholder="Search expenses…" onValueChange={setSearch} />
-          <FilterTabs value={status} filters={EXPENSE_STATUS_FILTERS} onValueChange={setStatus} />
-          <Button size="sm" className="ml-auto h-7 text-xs" disabled>
-            <PlusIcon className="size-3.5" />
-            New Expense
-          </Button>
-        </>
-      }
+      list={list}
+      searchPlaceholder="Search expenses…"
+      filterTabs={{ filters: EXPENSE_STATUS_FILTERS }}
+      newRecord={{ label: "New Expense" }}
       columns={COLUMNS}
-      isLoading={isLoading}
       emptyText="No expenses found"
-      pagination={pagination}
     >
-      {rows.map((expense) => (
+      {list.rows.map((expense) => (
         <ListRow key={expense.id} data-expense-id={expense.id} onOpen={() => navigate(`/expenses/${expense.id}`)}>
           <td className="whitespace-nowrap py-2 text-muted-foreground">{expense.date}</td>
           <TextCell text={expense.vendor_name ?? "—"} className="font-medium" />

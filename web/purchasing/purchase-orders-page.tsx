@@ -1,10 +1,8 @@
 import { useNavigate } from "react-router";
-import { PlusIcon } from "lucide-react";
-import { Badge, Button, FilterTabs, ListPage, ListRow, Money, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
+import { Badge, ListPage, ListRow, Money, TextCell, statusBadge, useListPage, type ListColumn } from "@/ui";
 import { usePurchaseOrders } from "./hooks";
-import { PO_STATUS_BADGE, PO_STATUS_FILTERS, statusBadge, type PurchaseOrderStatusFilter } from "./status";
+import { PO_STATUS_BADGE, PO_STATUS_FILTERS } from "./status";
 
-const PAGE_SIZE = 25;
 const COLUMNS: ListColumn[] = [
   { label: "Number" },
   // The vendor takes the width the other columns leave.
@@ -17,31 +15,18 @@ const COLUMNS: ListColumn[] = [
 
 export function PurchaseOrdersPage() {
   const navigate = useNavigate();
-  const pagination = usePagination();
-  const [status, setStatus] = usePageFilter<PurchaseOrderStatusFilter>("all", pagination);
-  const [search, setSearch] = usePageFilter("", pagination);
-  const { data, isLoading } = usePurchaseOrders(status, pagination.page, PAGE_SIZE, search || undefined);
-  useFollowTotal(pagination, data);
-  const rows = data?.data ?? [];
+  const list = useListPage(usePurchaseOrders, "all");
 
   return (
     <ListPage
-      toolbar={
-        <>
-          <SearchField value={search} placeholder="Search purchase orders…" onValueChange={setSearch} />
-          <FilterTabs value={status} filters={PO_STATUS_FILTERS} onValueChange={setStatus} />
-          <Button size="sm" className="ml-auto h-7 text-xs" disabled>
-            <PlusIcon className="size-3.5" />
-            New PO
-          </Button>
-        </>
-      }
+      list={list}
+      searchPlaceholder="Search purchase orders…"
+      filterTabs={{ filters: PO_STATUS_FILTERS }}
+      newRecord={{ label: "New PO" }}
       columns={COLUMNS}
-      isLoading={isLoading}
       emptyText="No purchase orders found"
-      pagination={pagination}
     >
-      {rows.map((order) => (
+      {list.rows.map((order) => (
         <ListRow key={order.id} data-purchase-order-id={order.id} onOpen={() => navigate(`/purchase-orders/${order.id}`)}>
           <TextCell text={order.number} className="max-w-48 font-mono font-semibold" />
           <TextCell text={order.vendor_name} className="font-medium" />

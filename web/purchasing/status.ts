@@ -1,8 +1,6 @@
 // Tabs and badge variants of the two purchasing lists.
-import type { BadgeProps } from "@/ui";
+import type { BadgeVariant } from "@/ui";
 import type { ExpenseStatus, PurchaseOrderStatus } from "./types";
-
-type BadgeVariant = NonNullable<BadgeProps["variant"]>;
 
 /** No tab for partially received orders: they are listed under "all" only. */
 export const PO_STATUS_FILTERS = ["all", "draft", "sent", "acknowledged", "received", "billed", "void"] as const;
@@ -26,8 +24,3 @@ export const EXPENSE_STATUS_BADGE: Record<ExpenseStatus, BadgeVariant> = {
   approved: "outline",
   reconciled: "default",
 };
-
-/** A value outside the table (a file written by something else) gets the quiet badge. */
-export function statusBadge(table: Record<string, BadgeVariant>, status: string): BadgeVariant {
-  return Object.hasOwn(table, status) ? table[status] : "secondary";
-}

@@ -4,7 +4,7 @@ import { EyeIcon, FileTextIcon, SquarePenIcon } from "lucide-react";
 import { DocumentDetailLayout } from "@/documents";
 import { DetailField } from "@/ui";
 import { Badge, Button, CenteredText, toast } from "@/ui";
-import { canConvertQuote, quoteStatusBadge } from "./constants";
+import { canConvertQuote, quoteStatusBadge } from "./status";
 import { useConvertQuoteToInvoice, useQuoteDetail } from "./hooks";
 
 export function QuoteDetailPage() {

@@ -8,10 +8,13 @@ import {
 } from "@/documents";
 import { addDays, toIsoDate } from "@/data";
 import { FormField, Input } from "@/ui";
-import { QUOTE_STATUSES, QUOTE_VALIDITY_DAYS } from "./constants";
+import { QUOTE_STATUSES } from "./status";
 import { useCreateQuote, useNextQuoteNumber, useQuoteForEdit, useUpdateQuote } from "./hooks";
 import { QUOTE_INPUT_FIELDS } from "./repository";
 import type { QuoteForEdit, QuoteInput } from "./types";
+
+/** Days from a new quote's issue date to its default expiry date. */
+const QUOTE_VALIDITY_DAYS = 30;
 
 function initialValues(): QuoteInput {
   const now = new Date();

@@ -1,10 +1,8 @@
 import { useNavigate } from "react-router";
-import { PlusIcon } from "lucide-react";
-import { Badge, Button, FilterTabs, ListPage, ListRow, Money, SearchField, TextCell, useFollowTotal, usePageFilter, usePagination, type ListColumn } from "@/ui";
-import { QUOTE_STATUS_FILTERS, quoteStatusBadge, type QuoteStatusFilter } from "./constants";
+import { Badge, ListPage, ListRow, Money, TextCell, useListPage, type ListColumn } from "@/ui";
+import { QUOTE_STATUS_FILTERS, quoteStatusBadge } from "./status";
 import { useQuotes } from "./hooks";
 
-const PAGE_SIZE = 25;
 const COLUMNS: ListColumn[] = [
   { label: "Number" },
   // The customer takes the width the other columns leave.
@@ -17,31 +15,18 @@ const COLUMNS: ListColumn[] = [
 
 export function QuotesPage() {
   const navigate = useNavigate();
-  const pagination = usePagination(1, PAGE_SIZE);
-  const [status, setStatus] = usePageFilter<QuoteStatusFilter>("all", pagination);
-  const [search, setSearch] = usePageFilter("", pagination);
-  const query = useQuotes(status, pagination.page, PAGE_SIZE, search || undefined);
-  const rows = query.data?.data ?? [];
-  useFollowTotal(pagination, query.data);
+  const list = useListPage(useQuotes, "all");
 
   return (
     <ListPage
-      toolbar={
-        <>
-          <SearchField value={search} placeholder="Search quotes…" onValueChange={setSearch} />
-          <FilterTabs value={status} filters={QUOTE_STATUS_FILTERS} onValueChange={setStatus} />
-          <Button size="sm" className="ml-auto h-7 text-xs" onClick={() => navigate("/quotes/new")}>
-            <PlusIcon className="size-3.5" />
-            New Quote
-          </Button>
-        </>
-      }
+      list={list}
+      searchPlaceholder="Search quotes…"
+      filterTabs={{ filters: QUOTE_STATUS_FILTERS }}
+      newRecord={{ label: "New Quote", onClick: () => navigate("/quotes/new") }}
       columns={COLUMNS}
-      isLoading={query.isLoading}
       emptyText="No quotes found"
-      pagination={pagination}
     >
-      {rows.map((q) => (
+      {list.rows.map((q) => (
         <ListRow key={q.id} data-quote-id={q.id} onOpen={() => navigate(`/quotes/${q.id}`)}>
           <TextCell text={q.number} className="max-w-48 font-mono font-semibold" />
           <TextCell text={q.display_name} />

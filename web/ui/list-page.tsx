@@ -1,11 +1,11 @@
-import { useState, type ReactNode } from "react";
-import { SearchIcon } from "lucide-react";
+import type { ReactNode } from "react";
+import { PlusIcon, SearchIcon } from "lucide-react";
+import { Button } from "./button";
 import { cn } from "./cn";
 import { Input } from "./input";
 import { Pagination } from "./pagination";
-import type { PagedResult } from "@/data";
 import { Tabs, TabsList, TabsTrigger } from "./tabs";
-import type { PaginationState } from "./use-pagination";
+import type { ListPageState } from "./use-list-page";
 
 /** A search box with the search icon inside its left edge; every keystroke reports the text. */
 export function SearchField({
@@ -65,37 +65,44 @@ export interface ListColumn {
   className?: string;
 }
 
-/** A filter of a paged list (search text, status tab): changing it goes back to page 1. */
-export function usePageFilter<T>(initial: T, pagination: Pick<PaginationState, "setPage">): [T, (value: T) => void] {
-  const [value, setValue] = useState(initial);
-  const change = (next: T) => {
-    setValue(next);
-    pagination.setPage(1);
-  };
-  return [value, change];
+/** The tabs of a filter the user picks; labels are capitalised by the stylesheet. */
+export interface ListFilterTabs<F> {
+  filters: readonly F[];
+  label?: (filter: F) => string;
+  icon?: (filter: F) => ReactNode;
 }
 
-/** The pager follows a loaded result's total; copied during render so it never lags. */
-export function useFollowTotal(pagination: Pick<PaginationState, "total" | "setTotal">, result: PagedResult<unknown> | undefined) {
-  if (result && result.total !== pagination.total) pagination.setTotal(result.total);
-}
-
-interface ListPageProps {
-  /** Search box, filters and buttons of the top bar. */
-  toolbar: ReactNode;
+interface ListPageProps<F> {
+  /** The page, filter, search and loading state of `useListPage`. */
+  list: ListPageState<F, unknown>;
+  searchPlaceholder: string;
+  /** None where the filter is fixed. */
+  filterTabs?: ListFilterTabs<F>;
+  /** Buttons of the top bar, after the search box and the tabs. */
+  actions?: ReactNode;
+  /** The button that starts a new record, at the top bar's end; disabled without `onClick`. */
+  newRecord: { label: string; onClick?: () => void };
   /** Whether the top bar wraps onto a second line when narrow. */
   toolbarWraps?: boolean;
   columns: readonly ListColumn[];
-  /** The first read of the current key has not delivered yet. */
-  isLoading: boolean;
   emptyText: string;
-  pagination: Pick<PaginationState, "page" | "totalPages" | "total" | "setPage">;
   /** The body rows; none shows `emptyText`. */
   children: ReactNode[];
 }
 
 /** A list page: top bar, a table whose header stays in view while it scrolls, and the pager. */
-export function ListPage({ toolbar, toolbarWraps = true, columns, isLoading, emptyText, pagination, children }: ListPageProps) {
+export function ListPage<F extends string>({
+  list,
+  searchPlaceholder,
+  filterTabs,
+  actions,
+  newRecord,
+  toolbarWraps = true,
+  columns,
+  emptyText,
+  children,
+}: ListPageProps<F>) {
+  const { pagination } = list;
   const message = (text: string) => (
     <tr>
       <td colSpan={columns.length} className="py-6 text-center text-muted-foreground">
@@ -105,7 +112,15 @@ export function ListPage({ toolbar, toolbarWraps = true, columns, isLoading, emp
   );
   return (
     <div className="flex h-full min-h-0 flex-col">
-      <div className={cn("flex items-center gap-2 border-b px-4 py-2", toolbarWraps && "flex-wrap")}>{toolbar}</div>
+      <div className={cn("flex items-center gap-2 border-b px-4 py-2", toolbarWraps && "flex-wrap")}>
+        <SearchField value={list.search} placeholder={searchPlaceholder} onValueChange={list.setSearch} />
+        {filterTabs && <FilterTabs value={list.filter} {...filterTabs} onValueChange={list.setFilter} />}
+        {actions}
+        <Button size="sm" className="ml-auto h-7 text-xs" disabled={!newRecord.onClick} onClick={newRecord.onClick}>
+          <PlusIcon className="size-3.5" />
+          {newRecord.label}
+        </Button>
+      </div>
 
       {/* Cell padding is the table's, narrower when the table has little room. */}
       <div className="@container/list min-h-0 flex-1 overflow-auto">
@@ -119,7 +134,7 @@ export function ListPage({ toolbar, toolbarWraps = true, columns, isLoading, emp
               ))}
             </tr>
           </thead>
-          <tbody>{isLoading ? message("Loading…") : children.length === 0 ? message(emptyText) : children}</tbody>
+          <tbody>{list.isLoading ? message("Loading…") : children.length === 0 ? message(emptyText) : children}</tbody>
         </table>
       </div>
 

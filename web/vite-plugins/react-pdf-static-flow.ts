@@ -2,8 +2,8 @@ import type { Plugin } from "vite";
 
 // reactPdfStaticFlow: a change to the PDF renderer's page splitting (@react-pdf/layout 5.2).
 // Each time the renderer splits a page that holds a render prop (the footer's "Page N of
-// M"), it first lays the whole rest of the document out again with that prop rendered:
-// for a 50-line invoice about a third of the render. A render prop inside a fixed,
+// M"), it first lays the whole rest of the document out again with that prop rendered
+// (bench/README.md, "PDF documents", has what that costs). A render prop inside a fixed,
 // absolutely placed child of the page (the footer) cannot move what flows, so the split
 // uses the page as it is, and once the pages are known only that child is laid out
 // again with the page's number, not the whole page: the file is the same. The change is

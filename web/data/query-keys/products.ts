@@ -1,5 +1,5 @@
 // The catalogue's cache keys: products and categories.
-import { settingsKeys } from "../settings";
+import { settingsKeys } from "./settings";
 
 export const productKeys = {
   /** Prefix of every cached list page, of every type, page, size and search. */

@@ -8,6 +8,7 @@
 #include "asset_scheme.h"
 #include "automation.h"
 #include "shell.h"
+#include "user_dirs.h"
 #include "window_modules.h"
 #include "windows.h"
 #include "webshell/background.h"

@@ -1,5 +1,6 @@
 // PluginHost on GTK 3: native dialogs answered from their "response" signal (no
-// nested loop), GIO for the desktop's handlers, GLib for the user's folders.
+// nested loop), GIO for the desktop's handlers. One part a file: gtk_host.cpp (UI-thread
+// and background work), message_box.cpp, save_dialog.cpp, opener.cpp, reveal_in_folder.cpp.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -38,8 +39,5 @@ class GtkHost final : public PluginHost {
   GtkWindow* parent_ = nullptr;
   BackgroundTasks background_;
 };
-
-// The user's folders as GLib sees them (XDG user dirs, $XDG_DATA_HOME).
-UserDirs query_user_dirs(const std::string& identifier);
 
 }  // namespace webshell::gtk

@@ -1,4 +1,5 @@
-import type { BadgeProps } from "@/ui";
+// Quote status tables shared by the list, the detail page and the form.
+import { statusBadge, type BadgeVariant } from "@/ui";
 import type { QuoteStatus } from "./types";
 
 /** The list's tabs; invoiced quotes show under "all" only. */
@@ -7,7 +8,7 @@ export type QuoteStatusFilter = (typeof QUOTE_STATUS_FILTERS)[number];
 
 export const QUOTE_STATUSES: readonly QuoteStatus[] = ["draft", "sent", "accepted", "declined", "expired", "invoiced"];
 
-export const QUOTE_STATUS_BADGE: Record<QuoteStatus, NonNullable<BadgeProps["variant"]>> = {
+export const QUOTE_STATUS_BADGE: Readonly<Record<QuoteStatus, BadgeVariant>> = {
   draft: "secondary",
   sent: "outline",
   accepted: "default",
@@ -16,12 +17,9 @@ export const QUOTE_STATUS_BADGE: Record<QuoteStatus, NonNullable<BadgeProps["var
   invoiced: "default",
 };
 
-export function quoteStatusBadge(status: string): NonNullable<BadgeProps["variant"]> {
-  return QUOTE_STATUS_BADGE[status as QuoteStatus] ?? "secondary";
+export function quoteStatusBadge(status: string): BadgeVariant {
+  return statusBadge(QUOTE_STATUS_BADGE, status);
 }
-
-/** Days from a new quote's issue date to its default expiry date. */
-export const QUOTE_VALIDITY_DAYS = 30;
 
 /** Conversion is offered for every status but these. */
 export function canConvertQuote(status: string): boolean {

@@ -1,0 +1,47 @@
+// The cached reads of the two singleton rows and their saves, for the pages.
+import { queryOptions, useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { getAppSettings, saveAppSettings, type AppSettings } from "./app-settings";
+import { getBusinessProfile, saveBusinessProfile } from "./business-profile";
+import { settingsKeys } from "./query-keys";
+
+/** The cached reads of the two rows, for the hooks and for reading ahead at start. */
+export const appSettingsQuery = queryOptions({ queryKey: settingsKeys.appSettings, queryFn: getAppSettings });
+export const businessProfileQuery = queryOptions({ queryKey: settingsKeys.businessProfile, queryFn: getBusinessProfile });
+
+export interface UseAppSettingsOptions<T> {
+  select?: (row: AppSettings | null) => T;
+}
+
+/** The cached settings row; a `select` shapes what this caller sees, the cache keeps the row. */
+export function useAppSettings<T = AppSettings | null>(options: UseAppSettingsOptions<T> = {}) {
+  return useQuery({
+    queryKey: appSettingsQuery.queryKey,
+    queryFn: getAppSettings,
+    ...(options.select ? { select: options.select } : {}),
+  });
+}
+
+export function useUpdateAppSettings() {
+  const queryClient = useQueryClient();
+  return useMutation({
+    mutationFn: saveAppSettings,
+    onSuccess: () => {
+      // Not awaited: the save resolves without waiting for the refetch.
+      void queryClient.invalidateQueries({ queryKey: settingsKeys.appSettings });
+    },
+  });
+}
+
+export function useBusinessProfile() {
+  return useQuery(businessProfileQuery);
+}
+
+export function useUpdateBusinessProfile() {
+  const queryClient = useQueryClient();
+  return useMutation({
+    mutationFn: saveBusinessProfile,
+    onSuccess: () => {
+      void queryClient.invalidateQueries({ queryKey: settingsKeys.businessProfile });
+    },
+  });
+}
