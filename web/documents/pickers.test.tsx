@@ -145,3 +145,27 @@ describe("ProductPicker filtering", () => {
     expect(chosen).toEqual([null]);
   });
 });
+
+// What a search shows and in which order: the command list's fuzzy score, best first,
+// equal scores in the order read (by name). Written against the list's own filter and
+// kept when the filtering moved out of it.
+describe("ProductPicker ranking", () => {
+  it.each([
+    ["a word's start beats the middle; a match to the end beats one before it", ["Brass Pipe Bend", "Copper Pipe", "Pipe Clamp", "Standpipe"], "pipe",
+      ["Pipe Clamp", "Copper Pipe", "Brass Pipe Bend", "Standpipe"]],
+    ["initials of words", ["Bevel Gear", "Brass Valve", "Bush", "Cable Ties"], "bv", ["Brass Valve", "Bevel Gear"]],
+    ["case is ignored", ["brass valve", "Steel Valve"], "VALVE", ["Steel Valve", "brass valve"]],
+    ["equal scores keep the order read", ["Red Tap", "Blue Tap", "Tap Handle"], "tap", ["Tap Handle", "Blue Tap", "Red Tap"]],
+    ["two letters swapped still match", ["Ball Valve", "Vale Road"], "vlave", ["Ball Valve"]],
+    ["a blank or a dash in the search matches either", ["Gadget", "Gizmo"], "gx 9", ["Gadget"]],
+    ["letters beyond ASCII", ["Müller Tap", "Muller Tee"], "MÜ", ["Müller Tap"]],
+    ["the SKU counts", ["Alpha", "Beta"], "b-7", ["Alpha"]],
+  ])("%s", async (_case, names, search, expected) => {
+    const skus: Record<string, string> = { Gadget: "GX-9", Alpha: "B-7" };
+    for (const name of names) await seedProduct(name, skus[name] ?? "");
+    render(<ProductHarness />, { wrapper: withQueryClient(testQueryClient()) });
+    await openPicker("product", names.length);
+    typeSearch(search);
+    await waitFor(() => expect(itemTexts().map((t) => t?.replace(/R\s.*$/, ""))).toEqual(expected));
+  });
+});
