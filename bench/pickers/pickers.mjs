@@ -135,7 +135,7 @@ const READ = `
   const popover = document.querySelector('[data-slot="popover-content"]');
   const items = popover ? [...popover.querySelectorAll('[cmdk-item]')] : [];
   return { trace: s.trace, input: s.input, lastChange: s.lastChange, lastShown: s.lastShown, changes: s.changes,
-    open: !!popover, items: items.length, first: items[0]?.textContent ?? null,
+    open: !!popover, items: items.length, first: (items[0]?.querySelector("span") ?? items[0])?.textContent ?? null,
     empty: !!popover?.querySelector('[cmdk-empty]'), search: popover?.querySelector('[cmdk-input]')?.value ?? null };`;
 
 /** Waits until the page has had no change for QUIET_MS; returns the input's answer time. */
@@ -237,7 +237,7 @@ function printTable(results, programs) {
     `median over ${SESSIONS} sessions × ${ROUNDS} rounds (keys: over every key of the word); goals: open ≤ 100, key ≤ 50 ` +
     "(on the large book)");
   const head = ["book", "picker", "program", "open", "key median", "key p90", "key max", "typed at 100 ms/key: last key",
-    "first option after the word", "options shown"];
+    "first option after the word", "options drawn"];
   const lines = [];
   for (const book of BOOKS) {
     for (const picker of PICKERS) {

@@ -24,6 +24,7 @@ const REMEMBERED_SEARCHES = 32;
  */
 export function createMatchRanker(texts: readonly string[]): (search: string) => number[] {
   const everything = texts.map((_, i) => i);
+  const scores = new Float64Array(texts.length);
   // Per search: the matching positions in list order, and the ranking.
   const seen = new Map<string, { matched: number[]; ranked: number[] }>();
   let last: { key: string; matched: number[] } | null = null;
@@ -37,7 +38,6 @@ export function createMatchRanker(texts: readonly string[]): (search: string) =>
     if (!result) {
       const candidates = narrowable && last && key.startsWith(last.key) ? last.matched : everything;
       const matched: number[] = [];
-      const scores: number[] = [];
       for (const i of candidates) {
         const score = defaultFilter(texts[i], search);
         if (score > 0) {
