@@ -30,6 +30,9 @@ else
   VANTREL_BIN="$PWD/$BUILD_DIR/vantrel" node bench/documents/pdf-bench.mjs
 fi
 
+echo "== the invoice form's pickers in the real window (100 contacts and products beside 10,000 and 5,000)"
+BUILD_DIR="$BUILD_DIR" bash bench/pickers/run.sh
+
 echo "== scrolling (frame intervals with accelerated compositing on and off)"
 BUILD_DIR="$BUILD_DIR" bash bench/scroll/run.sh
 

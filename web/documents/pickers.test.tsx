@@ -145,3 +145,90 @@ describe("ProductPicker filtering", () => {
     expect(chosen).toEqual([null]);
   });
 });
+
+// What a search shows and in which order: the command list's fuzzy score, best first,
+// equal scores in the order read (by name). Written against the list's own filter and
+// kept when the filtering moved out of it.
+describe("ProductPicker ranking", () => {
+  it.each([
+    ["a word's start beats the middle; a match to the end beats one before it", ["Brass Pipe Bend", "Copper Pipe", "Pipe Clamp", "Standpipe"], "pipe",
+      ["Pipe Clamp", "Copper Pipe", "Brass Pipe Bend", "Standpipe"]],
+    ["initials of words", ["Bevel Gear", "Brass Valve", "Bush", "Cable Ties"], "bv", ["Brass Valve", "Bevel Gear"]],
+    ["case is ignored", ["brass valve", "Steel Valve"], "VALVE", ["Steel Valve", "brass valve"]],
+    ["equal scores keep the order read", ["Red Tap", "Blue Tap", "Tap Handle"], "tap", ["Tap Handle", "Blue Tap", "Red Tap"]],
+    ["two letters swapped still match", ["Ball Valve", "Vale Road"], "vlave", ["Ball Valve"]],
+    ["a blank or a dash in the search matches either", ["Gadget", "Gizmo"], "gx 9", ["Gadget"]],
+    ["letters beyond ASCII", ["Müller Tap", "Muller Tee"], "MÜ", ["Müller Tap"]],
+    ["the SKU counts", ["Alpha", "Beta"], "b-7", ["Alpha"]],
+  ])("%s", async (_case, names, search, expected) => {
+    const skus: Record<string, string> = { Gadget: "GX-9", Alpha: "B-7" };
+    for (const name of names) await seedProduct(name, skus[name] ?? "");
+    render(<ProductHarness />, { wrapper: withQueryClient(testQueryClient()) });
+    await openPicker("product", names.length);
+    typeSearch(search);
+    await waitFor(() => expect(itemTexts().map((t) => t?.replace(/R\s.*$/, ""))).toEqual(expected));
+  });
+});
+
+// With many options only those in view are drawn; the keyboard and the pointer still
+// reach every one, and what they choose is the option they point at.
+describe("pickers with many options", () => {
+  const COUNT = 300;
+  let ids: string[] = [];
+  beforeEach(async () => {
+    const values = Array.from({ length: COUNT }, (_, i) => [newUuid(), `Item ${String(i).padStart(3, "0")}`]);
+    await executeSql(
+      `INSERT INTO products (id, name, sku, created_at, updated_at) VALUES ${values.map(() => "(?, ?, '', ?, ?)").join(", ")}`,
+      values.flatMap(([id, name]) => [id, name, SEED_TIMESTAMP, SEED_TIMESTAMP]),
+    );
+    ids = (await listProductOptions()).map((o) => o.id);
+    chosen = [];
+  });
+
+  const drawn = () => document.querySelectorAll("[cmdk-item]").length;
+  async function open() {
+    render(<ProductHarness />, { wrapper: withQueryClient(testQueryClient()) });
+    fireEvent.click(document.querySelector('[data-picker="product"]')!);
+    await waitFor(() => expect(itemTexts()[0]).toMatch(/^Item 000/));
+    expect(drawn()).toBeLessThan(40);
+  }
+
+  it.each([
+    ["End", ["End"], COUNT - 1],
+    ["End, then ArrowUp twice", ["End", "ArrowUp", "ArrowUp"], COUNT - 3],
+    ["ArrowDown 60 times", Array(60).fill("ArrowDown"), 60],
+    ["End, then Home", ["End", "Home"], 0],
+    ["Ctrl+N three times, Ctrl+P once", ["ctrl+n", "ctrl+n", "ctrl+n", "ctrl+p"], 2],
+  ])("%s and Enter choose the option it reaches", async (_keys, keys, index) => {
+    await open();
+    for (const key of keys) {
+      const [modifier, name] = key.startsWith("ctrl+") ? [true, key.slice(5)] : [false, key];
+      fireEvent.keyDown(input(), { key: name, ctrlKey: modifier });
+    }
+    press("Enter");
+    expect(chosen).toEqual([ids[index]]);
+  });
+
+  it("Enter after a search chooses its best match, far down the list", async () => {
+    await open();
+    typeSearch("item 287");
+    await waitFor(() => expect(itemTexts()[0]).toMatch(/^Item 287/));
+    press("Enter");
+    expect(chosen).toEqual([ids[287]]);
+  });
+
+  it("the pointer makes an entry active and a click chooses it", async () => {
+    await open();
+    const third = () => document.querySelectorAll("[cmdk-item]")[2];
+    fireEvent.pointerMove(third());
+    await waitFor(() => expect(third().getAttribute("aria-selected")).toBe("true"));
+    expect(input().getAttribute("aria-activedescendant")).toBe(third().id);
+    press("Enter");
+    expect(chosen).toEqual([ids[2]]);
+    fireEvent.click(document.querySelector('[data-picker="product"]')!);
+    await waitFor(() => expect(drawn()).toBeGreaterThan(5));
+    fireEvent.click(document.querySelectorAll("[cmdk-item]")[5]);
+    // The list now starts with "Remove product link".
+    expect(chosen).toEqual([ids[2], ids[4]]);
+  });
+});

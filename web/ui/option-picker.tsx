@@ -1,9 +1,8 @@
 import { useState, type ReactNode } from "react";
-import { defaultFilter } from "cmdk";
-import { CheckIcon, ChevronsUpDownIcon } from "lucide-react";
+import { ChevronsUpDownIcon } from "lucide-react";
 import { Button, type ButtonProps } from "./button";
 import { cn } from "./cn";
-import { Command, CommandEmpty, CommandGroup, CommandInput, CommandItem, CommandList } from "./command";
+import { OptionList } from "./option-list";
 import { Popover, PopoverContent, PopoverTrigger } from "./popover";
 
 export interface OptionPickerProps<T extends { id: string }> {
@@ -32,13 +31,6 @@ export interface OptionPickerProps<T extends { id: string }> {
   chevronClassName: string;
   contentClassName: string;
 }
-
-// cmdk treats an item's value as its identity, so items carry their option's id and
-// the match text goes in as a keyword; the filter scores the keywords alone, since a
-// fuzzy match against a UUID would let stray letters and digits hit.
-const CLEAR_ITEM_VALUE = "option-picker-clear";
-const matchKeywordsOnly = (_value: string, search: string, keywords: string[] = []) =>
-  defaultFilter(keywords.join(" "), search);
 
 /** A button that opens a searchable list of options and shows the chosen one. */
 export function OptionPicker<T extends { id: string }>({
@@ -88,35 +80,16 @@ export function OptionPicker<T extends { id: string }>({
         </Button>
       </PopoverTrigger>
       <PopoverContent className={contentClassName} align="start">
-        <Command filter={matchKeywordsOnly}>
-          <CommandInput placeholder={searchPlaceholder} />
-          <CommandList>
-            <CommandEmpty>{emptyText}</CommandEmpty>
-            <CommandGroup>
-              {value && (
-                <CommandItem
-                  value={CLEAR_ITEM_VALUE}
-                  keywords={[clearText]}
-                  onSelect={() => choose(null)}
-                  className="text-muted-foreground"
-                >
-                  {clearText}
-                </CommandItem>
-              )}
-              {options.map((option) => (
-                <CommandItem
-                  key={option.id}
-                  value={option.id}
-                  keywords={[searchText(option)]}
-                  onSelect={() => choose(option)}
-                >
-                  <CheckIcon className={cn("size-4", option.id === value ? "opacity-100" : "opacity-0")} />
-                  <div className="flex min-w-0 flex-col">{renderOption(option)}</div>
-                </CommandItem>
-              ))}
-            </CommandGroup>
-          </CommandList>
-        </Command>
+        <OptionList
+          options={options}
+          value={value}
+          onChoose={choose}
+          searchText={searchText}
+          renderOption={renderOption}
+          searchPlaceholder={searchPlaceholder}
+          emptyText={emptyText}
+          clearText={clearText}
+        />
       </PopoverContent>
     </Popover>
   );

@@ -1,0 +1,79 @@
+// The pickers on the real window with more options than the list shows: the keys reach
+// the options not drawn yet and scroll them into view, the wheel scrolls the list, and
+// what is chosen by key or by pointer is the option shown.
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import { Key } from "selenium-webdriver";
+
+import { POPOVER, STAMP, waitFor } from "./lib/flows.mjs";
+import { withApp } from "./lib/index.mjs";
+import { xdotool } from "./lib/native.mjs";
+
+const TIMEOUT = { timeout: 180000 };
+const COUNT = 400;
+const name = (i) => `Customer ${String(i).padStart(3, "0")}`;
+
+async function seedCustomers(app) {
+  const rows = Array.from({ length: COUNT }, (_, i) => [`c-${i}`, name(i), "client", STAMP, STAMP]);
+  await app.sql(
+    `INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES ${rows.map(() => "(?, ?, ?, ?, ?)").join(", ")}`,
+    rows.flat());
+}
+
+// The active entry's text and whether it lies inside the list's visible box; the entries drawn.
+const LIST_STATE = `
+  const list = document.querySelector('${POPOVER} [data-slot="command-list"]');
+  const active = list?.querySelector('[data-slot="command-item"][aria-selected="true"]');
+  const box = list?.getBoundingClientRect(), at = active?.getBoundingClientRect();
+  return { active: active?.textContent ?? null, drawn: list ? list.querySelectorAll('[data-slot="command-item"]').length : 0,
+    inView: !!(at && at.top >= box.top - 1 && at.bottom <= box.bottom + 1),
+    described: document.querySelector('${POPOVER} [data-slot="command-input"]')?.getAttribute("aria-activedescendant") === active?.id };`;
+
+const listState = (app) => app.executeScript(LIST_STATE);
+const trigger = '[data-picker="contact"]';
+const triggerText = (app) => app.executeScript(`return document.querySelector('${trigger}').textContent.trim()`);
+
+async function openCustomerPicker(app) {
+  await (await app.waitForSelector(trigger)).click();
+  await waitFor("the list's first entry", async () => (await listState(app)).active === name(0));
+}
+
+test("the Customer picker's keys reach options that are not drawn yet", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await seedCustomers(app);
+    await app.goto("/invoices/new");
+    await openCustomerPicker(app);
+    assert.ok((await listState(app)).drawn < 60, "only the entries in view are drawn");
+    const input = await app.waitForSelector(`${POPOVER} [data-slot="command-input"]`);
+
+    for (const [what, keys, expected] of [["End", [Key.END], COUNT - 1], ["Up twice", [Key.UP, Key.UP], COUNT - 3],
+      ["Home", [Key.HOME], 0], ["Down 30 times", Array(30).fill(Key.DOWN), 30]]) {
+      for (const key of keys) await input.sendKeys(key);
+      await waitFor(`${what} makes ${name(expected)} active and shows it`, async () => {
+        const state = await listState(app);
+        return state.active === name(expected) && state.inView && state.described;
+      });
+    }
+    await input.sendKeys(Key.ENTER);
+    await waitFor("the chosen customer on the trigger", async () => (await triggerText(app)) === name(30));
+  }));
+
+test("the Customer picker's list scrolls under the wheel and a click chooses what it shows", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await seedCustomers(app);
+    await app.goto("/invoices/new");
+    await openCustomerPicker(app);
+    const box = await app.executeScript(`const r = document.querySelector('${POPOVER} [data-slot="command-list"]').getBoundingClientRect();
+      return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];`);
+    await xdotool(["mousemove", "--window", app.mainWindow, String(box[0]), String(box[1])]);
+    await xdotool(["click", "--repeat", "40", "--delay", "20", "5"]);
+    // Far enough down that the first entries are gone and later ones drawn in their place.
+    const shown = await waitFor("entries further down drawn", async () => {
+      const texts = await app.executeScript(`return [...document.querySelectorAll('${POPOVER} [data-slot="command-item"]')]
+        .filter((e) => { const r = e.getBoundingClientRect(); return r.top >= ${box[1]} - 20 && r.bottom <= ${box[1]} + 20; })
+        .map((e) => e.textContent)`);
+      return texts.length && texts[0] !== name(0) && Number(texts[0].slice(-3)) > 20 ? texts[0] : null;
+    });
+    await app.clickByText(shown, { exact: true, within: `${POPOVER} [data-slot="command-item"]` });
+    await waitFor("the clicked customer on the trigger", async () => (await triggerText(app)) === shown);
+  }));
