@@ -2,7 +2,8 @@
 // server: the proportional set size (PSS, /proc/<pid>/smaps_rollup) summed over the
 // program's process and every process descended from it (WebKit's web and network
 // processes, the sandbox's bwrap and D-Bus proxy): at idle after start, after visiting
-// every page once, and after 200 more page visits cycling through the same pages.
+// every page once, and after 1,000 more page visits cycling through the same pages, with
+// the curve of the figure after a rest at every 250 visits (0, 250, 500, 750, 1,000).
 //
 // Both programs are started by the end-to-end harness (tests/e2e/lib): WebKitWebDriver
 // with WEBSHELL_AUTOMATION=true and a fresh, throw-away desktop. The page visits are
@@ -15,8 +16,12 @@
 //   mapping (see ownByMapping).
 //   --page-counters prints, beside each figure, what the page itself holds (see
 //   PAGE_COUNTERS): what grows in the page shows up there, what grows in the engine not.
-//   BUILD_DIR (default build), MEMORY_VISITS (default 200), MEMORY_REST_MS (the rest after
-//   the visits before the last figure, default 30000).
+//   MEMORY_PAGES=<regular expression> visits only the routes it matches.
+//   MEMORY_KEEP_LOG=<path> keeps the program's output (with JSC_logGC=true, the JavaScript
+//   heap at each collection) as <path>.fresh.log / .large.log.
+//   BUILD_DIR (default build), MEMORY_VISITS (default 1000), MEMORY_REST_EVERY (--rest-every:
+//   the visits between two rested figures, default 250), MEMORY_REST_MS (the rest before
+//   each rested figure, default 30000).
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
@@ -29,7 +34,8 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const REPO = path.resolve(here, "..", "..");
 const BUILD = path.resolve(REPO, process.env.BUILD_DIR || "build");
 const args = process.argv.slice(2);
-const VISITS = Number(argValue("--visits") ?? process.env.MEMORY_VISITS ?? 200);
+const VISITS = Number(argValue("--visits") ?? process.env.MEMORY_VISITS ?? 1000);
+const REST_EVERY = Number(argValue("--rest-every") ?? process.env.MEMORY_REST_EVERY ?? 250);
 const LARGE_BOOK = args.includes("--large-book");
 const PER_PAGE = args.includes("--per-page");
 const COUNTERS = args.includes("--page-counters");
@@ -206,7 +212,9 @@ function pages(invoiceId) {
     const full = route.startsWith("/") ? route : `/${route}`;
     if (!full.includes(":") && !routes.includes(full)) routes.push(full);
   }
-  return [...routes, `/invoices/${invoiceId}`, `/invoices/${invoiceId}/edit`, `/invoices/${invoiceId}/preview`];
+  const all = [...routes, `/invoices/${invoiceId}`, `/invoices/${invoiceId}/edit`, `/invoices/${invoiceId}/preview`];
+  // MEMORY_PAGES=<regular expression>: only the pages it matches (to find which pages hold memory).
+  return process.env.MEMORY_PAGES ? all.filter((route) => new RegExp(process.env.MEMORY_PAGES).test(route)) : all;
 }
 
 // In the page: where it is, whether it is still loading or failed, and its text.
@@ -390,28 +398,49 @@ async function measureVantrel({ largeBook }) {
     console.log(`  ${name}, after visiting the ${list.length} pages once (${(firstCycleMs / list.length).toFixed(0)} ms a page): ` +
       `${fmt(afterAll.kb)} MB (${describe(afterAll)})${await counters(app)}${breakdown(afterAll)}`);
 
-    started = Date.now();
+    // The curve: own memory after a rest, after the first round and after every REST_EVERY
+    // visits (the rests are not counted in the time a page takes).
+    const rest = async (visits) => {
+      await sleep(REST_MS);
+      const rested = await settled(app.pid);
+      row.curve.push({ visits, ownKb: rested.ownKb });
+      console.log(`  ${name}, after ${visits} more visits and ${REST_MS / 1000} s of rest: ${fmt(rested.kb)} MB ` +
+        `(${describe(rested)})${await counters(app)}${breakdown(rested)}`);
+      return rested;
+    };
+    row.curve = [];
+    await rest(0);
+
+    let visitsMs = 0;
+    let end = afterAll;
+    let rested = null;
     for (let i = 1; i <= VISITS; i++) {
+      started = Date.now();
       await visit(app, list[(i - 1) % list.length]);
-      if (i % REPORT_EVERY === 0 && i < VISITS) {
+      visitsMs += Date.now() - started;
+      if (i % REPORT_EVERY === 0 && i % REST_EVERY !== 0 && i < VISITS) {
         const now = measure(app.pid);
         console.log(`  ${name}, after ${i} more visits: ${fmt(now.kb)} MB (own ${fmt(now.ownKb)})${await counters(app)}${breakdown(now)}`);
       }
+      if (i % REST_EVERY === 0 || i === VISITS) {
+        if (i === VISITS) {
+          end = await settled(app.pid);
+          console.log(`  ${name}, after ${VISITS} more visits (${(visitsMs / VISITS).toFixed(0)} ms a page), settled: ` +
+            `${fmt(end.kb)} MB (${describe(end)})${await counters(app)}${breakdown(end)}`);
+        }
+        rested = await rest(i);
+      }
     }
-    const visitsMs = Date.now() - started;
-    const end = await settled(app.pid);
+    if (!VISITS) rested = { ownKb: row.curve[0].ownKb };
     row.afterVisits = end.kb;
     row.growth = end.kb - afterAll.kb;
     row.ownAfterVisits = end.ownKb;
     row.ownGrowth = end.ownKb - afterAll.ownKb;
-    console.log(`  ${name}, after ${VISITS} more visits (${VISITS ? (visitsMs / VISITS).toFixed(0) : "—"} ms a page), settled: ` +
-      `${fmt(end.kb)} MB (${describe(end)})${await counters(app)}${breakdown(end)}`);
-    await sleep(REST_MS);
-    const rested = await settled(app.pid);
     row.ownRestGrowth = rested.ownKb - afterAll.ownKb;
-    console.log(`  ${name}, ${REST_MS / 1000} s later: ${fmt(rested.kb)} MB (${describe(rested)})${breakdown(rested)}`);
     return row;
   } finally {
+    // With JSC_logGC=true the web process logs every collection there.
+    if (app && process.env.MEMORY_KEEP_LOG) fs.copyFileSync(app.env.programLog, `${process.env.MEMORY_KEEP_LOG}.${largeBook ? "large" : "fresh"}.log`);
     await app?.stop();
     if (environment) fs.rmSync(environment.root, { recursive: true, force: true });
   }
@@ -428,9 +457,25 @@ function printTable(rows, bare) {
   const widths = head.map((h, i) => Math.max(h.length, ...lines.map((l) => l[i].length)));
   const row = (cells) => cells.map((c, i) => (i === 0 ? c.padEnd(widths[i]) : c.padStart(widths[i]))).join("  ");
   console.log(`== memory: PSS summed over the program's process and its descendants, MB = 1,024 kB; ` +
-    `growth = after ${VISITS} more visits − after all pages; after rest = ${REST_MS / 1000} s later; own = its anonymous and shared memory (Pss_Anon + Pss_Shmem)`);
+    `growth = after ${VISITS} more visits − after all pages; after rest = ${REST_MS / 1000} s after the last visit; own = its anonymous and shared memory (Pss_Anon + Pss_Shmem)`);
   console.log(row(head));
   for (const l of lines) console.log(row(l));
+
+  // Own memory after a rest along the visits, beside its figure after the first round.
+  const curved = rows.filter((r) => r.curve);
+  if (!curved.length) return;
+  const points = curved[0].curve.map((p) => p.visits);
+  const curveHead = ["program", ...points.map((v) => `own after ${v} + rest MB`), "most above the 0 figure MB"];
+  const curveLines = curved.map((r) => {
+    const base = r.curve[0].ownKb;
+    return [r.name, ...r.curve.map((p) => fmt(p.ownKb)), signed(Math.max(...r.curve.map((p) => p.ownKb - base)))];
+  });
+  const curveWidths = curveHead.map((h, i) => Math.max(h.length, ...curveLines.map((l) => l[i].length)));
+  const curveRow = (cells) => cells.map((c, i) => (i === 0 ? c.padEnd(curveWidths[i]) : c.padStart(curveWidths[i]))).join("  ");
+  console.log(`== memory over the visits: own memory ${REST_MS / 1000} s after the first round and after every ${REST_EVERY} ` +
+    "visits since (goal: within 10 MB of the first figure)");
+  console.log(curveRow(curveHead));
+  for (const l of curveLines) console.log(curveRow(l));
 }
 
 async function main() {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Memory (PSS) of Vantrel's processes beside a bare WebKitGTK window, in one run on one
-# X server: idle, after every page once, after 200 more page visits (see memory.mjs).
+# X server: idle, after every page once, after 1,000 more page visits with a rested figure
+# every 250 (see memory.mjs).
 # Usage: bench/memory/run.sh [--large-book] [--visits N]     (BUILD_DIR defaults to build)
 set -euo pipefail
 cd "$(dirname "$0")/../.."

@@ -67,8 +67,16 @@ test("the Customer picker's list scrolls under the wheel and a click chooses wha
       return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];`);
     await xdotool(["mousemove", "--window", app.mainWindow, String(box[0]), String(box[1])]);
     await xdotool(["click", "--repeat", "40", "--delay", "20", "5"]);
-    // Far enough down that the first entries are gone and later ones drawn in their place:
-    // the entry under the pointer, wherever the scroll stopped within it.
+    // Until the list has come to rest (the same position on two reads).
+    let last = -1;
+    await waitFor("the list at rest after the wheel", async () => {
+      const top = await app.executeScript(`return document.querySelector('${POPOVER} [data-slot="command-list"]').scrollTop`);
+      const still = top > 0 && top === last;
+      last = top;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      return still;
+    });
+    // The entry under the pointer, far enough down that it was not drawn at first.
     const shown = await waitFor("entries further down drawn", async () => {
       const texts = await app.executeScript(`return [...document.querySelectorAll('${POPOVER} [data-slot="command-item"]')]
         .filter((e) => { const r = e.getBoundingClientRect(); return r.top <= ${box[1]} && r.bottom > ${box[1]}; })

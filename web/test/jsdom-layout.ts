@@ -16,7 +16,8 @@ const LIST_HEIGHT = 300;
 const ENTRY_HEIGHT = 32;
 function installListSizes(): void {
   const size = (name: "clientHeight" | "offsetHeight", attribute: string, px: number) => {
-    const base = Object.getOwnPropertyDescriptor(HTMLElement.prototype, name) ?? Object.getOwnPropertyDescriptor(Element.prototype, name);
+    const base =
+      Object.getOwnPropertyDescriptor(HTMLElement.prototype, name) ?? Object.getOwnPropertyDescriptor(Element.prototype, name);
     Object.defineProperty(HTMLElement.prototype, name, {
       configurable: true,
       get(this: HTMLElement) {

@@ -59,11 +59,17 @@ export function OptionList<T extends { id: string }>({
     return value ? [{ key: CLEAR_KEY, option: null }, ...list] : list;
   }, [options, value]);
   // searchText is a new function on every render of the caller; what it reads is the option.
-  const texts = useMemo(() => entries.map((e) => (e.option ? searchText(e.option) : clearText).trim()), [entries, clearText]);
+  const texts = useMemo(
+    () => entries.map((e) => (e.option ? searchText(e.option) : clearText).trim()),
+    [entries, clearText],
+  );
   const rank = useMemo(() => createMatchRanker(texts), [texts]);
   // The entries shown, as positions in `entries`: a search matching thousands makes no copy.
   const shownAt = useMemo(() => rank(search), [rank, search]);
-  const shown = useMemo(() => ({ length: shownAt.length, at: (row: number) => entries[shownAt[row]] }), [shownAt, entries]);
+  const shown = useMemo(
+    () => ({ length: shownAt.length, at: (row: number) => entries[shownAt[row]] }),
+    [shownAt, entries],
+  );
 
   // The first entry is active until the keyboard or the pointer moves, and again after
   // every change of the search.
