@@ -1,6 +1,8 @@
 #include "window_modules.h"
 
+#include "asset_scheme.h"
 #include "glib_ptr.h"
+#include "webshell/page_path.h"
 
 #include <cctype>
 #include <optional>
@@ -151,7 +153,7 @@ class WindowModule final : public Plugin {
 
 class WebviewModule final : public Plugin {
  public:
-  explicit WebviewModule(WindowList windows) : windows_(std::move(windows)) {}
+  WebviewModule(WindowList windows, ViewRenewal renewal) : windows_(std::move(windows)), renewal_(std::move(renewal)) {}
   std::string name() const override { return "webview"; }
 
   bool handle(Invocation& call, ReplyPtr& reply) override {
@@ -165,6 +167,14 @@ class WebviewModule final : public Plugin {
     }
     if (c == "internal_toggle_devtools") {
       reply->resolve(nullptr);  // a release build has no developer tools
+      return true;
+    }
+    if (c == "renew_web_process") {
+      renew(call, *reply);
+      return true;
+    }
+    if (c == "renewed_page_ready") {
+      reply->resolve(renewal_.page_ready(call.origin.window_label));
       return true;
     }
     if (c != "webview_size" && c != "webview_position") return false;
@@ -183,12 +193,27 @@ class WebviewModule final : public Plugin {
   }
 
  private:
+  // {path}: the page to load in the fresh view, as location names it ("/invoices?page=2").
+  void renew(const Invocation& call, Reply& reply) {
+    auto w = target(windows_, call);
+    if (!w || !w->view) return reply.reject("webview not found");
+    auto path = call.args.contains("path") && call.args["path"].is_string()
+                    ? app_page_path(call.args["path"].get<std::string>())
+                    : std::nullopt;
+    if (!path) return reply.reject("invalid page path");
+    if (auto refused = renewal_.begin(w->label, app_origin() + *path)) return reply.reject(*refused);
+    reply.resolve(nullptr);
+  }
+
   WindowList windows_;
+  ViewRenewal renewal_;
 };
 
 }  // namespace
 
 PluginPtr make_window_module(WindowList windows) { return std::make_unique<WindowModule>(std::move(windows)); }
-PluginPtr make_webview_module(WindowList windows) { return std::make_unique<WebviewModule>(std::move(windows)); }
+PluginPtr make_webview_module(WindowList windows, ViewRenewal renewal) {
+  return std::make_unique<WebviewModule>(std::move(windows), std::move(renewal));
+}
 
 }  // namespace webshell::gtk
