@@ -336,7 +336,12 @@ const PAGE_COUNTERS = `
     history: history.length,
   };`;
 
-const counters = async (app) => (COUNTERS ? ` page ${JSON.stringify(await app.executeScript(PAGE_COUNTERS))}` : "");
+// A page moved into a fresh process (after 50 visits) starts its counts afresh.
+const counters = async (app) => {
+  if (!COUNTERS) return "";
+  await app.executeScript(COUNT_SETUP);
+  return ` page ${JSON.stringify(await app.executeScript(PAGE_COUNTERS))}`;
+};
 
 
 // ---- the runs -----------------------------------------------------------------------

@@ -41,13 +41,20 @@ afterEach(() => {
   cleanup();
 });
 
-function Frame() {
-  usePageRenewal();
-  return <p>page</p>;
-}
-
+// A count of its own per test; "/full" stands for a full-window preview, outside the frame.
 function renderFrame() {
-  const router = createMemoryRouter([{ path: "*", element: <Frame /> }], { initialEntries: ["/"] });
+  const visits = { current: -1 };
+  function Frame() {
+    usePageRenewal(visits);
+    return <p>page</p>;
+  }
+  const router = createMemoryRouter(
+    [
+      { path: "/full", element: <p>preview</p> },
+      { path: "*", element: <Frame /> },
+    ],
+    { initialEntries: ["/"] },
+  );
   render(
     <QueryClientProvider client={new QueryClient()}>
       <RouterProvider router={router} />
@@ -70,6 +77,15 @@ describe("usePageRenewal", () => {
     expect(renewals()).toHaveLength(1);
     await visit("/customers");
     expect(renewals()).toEqual([{ path: "/invoices?status=paid#top" }, { path: "/customers" }]);
+  });
+
+  it("keeps counting across a page outside the frame, which unmounts it", async () => {
+    const { visit } = renderFrame();
+    for (let i = 1; i < RENEW_AFTER_VISITS; i++) await visit(i % 2 ? "/invoices" : "/");
+    await visit("/full");
+    expect(renewals()).toEqual([]);
+    await visit("/quotes");
+    expect(renewals()).toEqual([{ path: "/quotes" }]);
   });
 
   it("waits while a toast is on screen or a dialog is open, and asks at the next visit after", async () => {

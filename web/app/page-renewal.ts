@@ -3,9 +3,10 @@
 // and removed until its process ends, and a day of visits adds up. The move is asked for
 // right after a visit, when the page shown has only just been drawn from the book and
 // holds nothing the user has done; the shell loads it afresh under the current one and
-// shows it once it has drawn its first screen (`announceFirstScreen`).
+// shows it once it has drawn its first screen (`announceFirstScreen`), unless the user
+// has acted on the current page meanwhile.
 import { useQueryClient } from "@tanstack/react-query";
-import { useEffect, useRef } from "react";
+import { useEffect } from "react";
 import { useLocation } from "react-router";
 import { invoke } from "@/data";
 import { toast } from "@/ui";
@@ -28,11 +29,17 @@ export function renewalDue(moment: PageMoment): boolean {
   return moment.visits >= RENEW_AFTER_VISITS && !moment.writing && !moment.toastShown && !moment.dialogOpen;
 }
 
+export interface VisitCount {
+  current: number;
+}
+
+/** The page's visits: kept outside the frame, which the full-window previews unmount. */
+const pageVisits: VisitCount = { current: -1 }; // the first page drawn is not a visit
+
 /** Counts the frame's page visits and asks for a fresh page when one is due. */
-export function usePageRenewal(): void {
+export function usePageRenewal(visits: VisitCount = pageVisits): void {
   const location = useLocation();
   const queryClient = useQueryClient();
-  const visits = useRef(-1); // the first page drawn is not a visit
   useEffect(() => {
     visits.current += 1;
     const moment: PageMoment = {
@@ -47,7 +54,7 @@ export function usePageRenewal(): void {
     invoke("plugin:webview|renew_web_process", { path: location.pathname + location.search + location.hash }).catch(
       () => {},
     );
-  }, [location, queryClient]);
+  }, [location, queryClient, visits]);
 }
 
 /**

@@ -21,6 +21,22 @@ void stop_timer(WindowState& win) {
   win.renewal_timer = 0;
 }
 
+// Input on the current page while the fresh one loads would be lost with it: then the
+// page stays, and the event goes on to it.
+gboolean on_input_meanwhile(GtkWidget*, GdkEvent*, gpointer data) {
+  abandon_renewal(*static_cast<WindowState*>(data));
+  return FALSE;
+}
+
+void watch_input(WindowState& win, WebKitWebView* view) {
+  for (const char* signal : {"key-press-event", "button-press-event", "scroll-event", "touch-event"})
+    g_signal_connect(view, signal, G_CALLBACK(on_input_meanwhile), &win);
+}
+
+void unwatch_input(WindowState& win, WebKitWebView* view) {
+  g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(on_input_meanwhile), &win);
+}
+
 // The view leaves the window without its handlers, so that nothing it still reports
 // (a load cut short, its process ending) reaches the window.
 void discard_view(WindowState& win, WebKitWebView* view) {
@@ -46,12 +62,12 @@ std::optional<std::string> begin_renewal(WindowState& win, const std::string& ur
   connect_view(win, win.fresh_view);
 
   // Drawn (an unmapped view would not lay out or paint), but invisible and letting
-  // every event through to the current view, which takes none until the change.
+  // every event through to the current view.
   gtk_overlay_add_overlay(GTK_OVERLAY(win.frame), fresh);
   gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(win.frame), fresh, TRUE);
   gtk_widget_set_opacity(fresh, 0.0);
   gtk_widget_show(fresh);
-  gtk_widget_set_sensitive(GTK_WIDGET(current), FALSE);
+  watch_input(win, current);
   win.renewal_timer = g_timeout_add(kRenewalTimeoutMs, on_renewal_timeout, &win);
   webkit_web_view_load_uri(win.fresh_view, uri.c_str());
   return std::nullopt;
@@ -81,8 +97,8 @@ void abandon_renewal(WindowState& win) {
   WebKitWebView* fresh = win.fresh_view;
   win.fresh_view = nullptr;
   if (!fresh || !win.window) return;  // with the window gone, its views went with it
+  if (win.view) unwatch_input(win, win.view);
   discard_view(win, fresh);
-  if (win.view) gtk_widget_set_sensitive(GTK_WIDGET(win.view), TRUE);
 }
 
 }  // namespace webshell::gtk

@@ -3,8 +3,8 @@
 // process ends, and over a long day of page visits that adds up; a fresh process
 // starts from nothing. The fresh view loads the page under the current one and takes
 // its place only once its page says it has drawn its first screen, so the window never
-// shows an empty frame. Meanwhile the current view takes no input, which would be lost
-// with it.
+// shows an empty frame. Input on the current page meanwhile (a key, a click, a scroll),
+// which would be lost with it, ends the renewal instead: the window keeps its page.
 #pragma once
 
 #include <optional>
@@ -25,7 +25,7 @@ std::optional<std::string> begin_renewal(WindowState& win, const std::string& ur
 // current page has moved on meanwhile (then the fresh view goes instead).
 bool finish_renewal(WindowState& win);
 
-// Drops the fresh view, if any; the window keeps its view, taking input again.
+// Drops the fresh view, if any; the window keeps its view.
 void abandon_renewal(WindowState& win);
 
 }  // namespace webshell::gtk

@@ -1,0 +1,105 @@
+// What the move of the page into a fresh web process costs the user: from the visit that
+// makes it due until the fresh page has taken the window (the old page takes no input
+// meanwhile), beside a full load of the same page in the same process (the page drawn
+// from nothing, the reference), and the own memory (Pss_Anon + Pss_Shmem of the program's
+// processes) before and after, each after 20 s of rest. On a fresh book and on the large
+// book, ROUNDS moves each (default 3).
+//
+// Usage (under X): node bench/memory/renewal.mjs [rounds]   (BUILD_DIR, default build)
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { createTestEnvironment, sleep, startApp, waitUntil } from "../../tests/e2e/lib/index.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const BUILD = path.resolve(here, "..", "..", process.env.BUILD_DIR || "build");
+const ROUNDS = Number(process.argv[2] ?? 3);
+const RENEW_AFTER_VISITS = 50; // as web/app/page-renewal.ts counts them
+const ROUTES = ["/invoices", "/customers", "/settings/app", "/quotes", "/products", "/"];
+const TARGET = "/invoices";
+
+function ownMb(rootPid) {
+  const children = new Map();
+  for (const name of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${name}/stat`, "utf8");
+      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+      children.set(ppid, [...(children.get(ppid) ?? []), Number(name)]);
+    } catch { /* ended meanwhile */ }
+  }
+  let kb = 0;
+  const walk = (pid) => {
+    try {
+      const text = fs.readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
+      kb += Number(/^Pss_Anon:\s+(\d+)/m.exec(text)[1]) + Number(/^Pss_Shmem:\s+(\d+)/m.exec(text)[1]);
+    } catch { /* ended meanwhile */ }
+    for (const child of children.get(pid) ?? []) walk(child);
+  };
+  walk(rootPid);
+  return kb / 1024;
+}
+
+const drawn = (marker) => `return ${marker ? "window.__renewalBench === undefined && " : ""}` +
+  '!!document.getElementById("root")?.childElementCount && !document.body.innerText.includes("Loading")';
+
+async function visit(app, route) {
+  await app.navigate(route);
+  await app.waitForRoute(route);
+  await waitUntil(() => app.executeScript(drawn(false)), { timeout: 15000, message: `${route} did not render` });
+}
+
+// Polled every 10 ms, finer than the harness's waitUntil.
+async function poll(probe, message, timeout = 30000) {
+  const deadline = Date.now() + timeout;
+  while (!(await probe())) {
+    if (Date.now() > deadline) throw new Error(`${message} within ${timeout} ms`);
+    await sleep(10);
+  }
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+async function measure(name, environment) {
+  const app = await startApp({ waitForRoot: true, environment });
+  const moves = [], loads = [], before = [], after = [];
+  try {
+    for (let round = 0; round < ROUNDS; round++) {
+      // The reference: the same page loaded afresh in the same process (the count restarts).
+      let started = Date.now();
+      await app.goto(TARGET);
+      await poll(() => app.executeScript(drawn(false)), "the page did not render");
+      loads.push(Date.now() - started);
+      for (let i = 1; i < RENEW_AFTER_VISITS; i++) await visit(app, ROUTES[i % ROUTES.length]);
+      await sleep(20000);
+      before.push(ownMb(app.pid));
+      await app.executeScript("window.__renewalBench = true");
+      started = Date.now();
+      await app.navigate(TARGET);
+      await poll(() => app.executeScript(drawn(true)), "no fresh page took the window");
+      moves.push(Date.now() - started);
+      await sleep(20000);
+      after.push(ownMb(app.pid));
+    }
+  } finally {
+    await app.stop();
+  }
+  const fmt = (xs) => xs.map((x) => x.toFixed(1)).join(" / ");
+  console.log(`  ${name}: move into a fresh process ${median(moves)} ms (${moves.join(", ")}), a full load of the page ` +
+    `${median(loads)} ms (${loads.join(", ")}); own memory before ${fmt(before)} MB, after ${fmt(after)} MB`);
+}
+
+if (!process.env.DISPLAY) throw new Error("no DISPLAY: run under xvfb-run -a");
+console.log(`== the page moved into a fresh web process after ${RENEW_AFTER_VISITS} visits, median of ${ROUNDS} ` +
+  "(ms from the visit until the fresh page has the window; the reference: the same page loaded afresh)");
+await measure("fresh book");
+const environment = await createTestEnvironment();
+try {
+  execFileSync(path.join(BUILD, "bench", "make_large_book"), [environment.dataHome], { stdio: ["ignore", "ignore", "inherit"] });
+  await measure("large book", environment);
+} finally {
+  fs.rmSync(environment.root, { recursive: true, force: true });
+}
+process.exit(0);
