@@ -1,9 +1,9 @@
-// What the move of the page into a fresh web process costs the user: from the visit that
-// makes it due until the fresh page has taken the window (the old page takes no input
-// meanwhile), beside a full load of the same page in the same process (the page drawn
-// from nothing, the reference), and the own memory (Pss_Anon + Pss_Shmem of the program's
-// processes) before and after, each after 20 s of rest. On a fresh book and on the large
-// book, ROUNDS moves each (default 3).
+// What the move of the page into a fresh web process takes: from the page's request (at
+// the first quiet moment after the 50th visit) until the fresh page has taken the window,
+// beside a full load of the same page in the same process (the page drawn from nothing,
+// the reference), and the own memory (Pss_Anon + Pss_Shmem of the program's processes)
+// before and after, each after 20 s of rest. On a fresh book and on the large book,
+// ROUNDS moves each (default 3).
 //
 // Usage (under X): node bench/memory/renewal.mjs [rounds]   (BUILD_DIR, default build)
 import { execFileSync } from "node:child_process";
@@ -42,8 +42,9 @@ function ownMb(rootPid) {
   return kb / 1024;
 }
 
-const drawn = (marker) => `return ${marker ? "window.__renewalBench === undefined && " : ""}` +
+const drawnTest = (marker) => `${marker ? "window.__renewalBench === undefined && " : ""}` +
   '!!document.getElementById("root")?.childElementCount && !document.body.innerText.includes("Loading")';
+const drawn = (marker) => `return ${drawnTest(marker)}`;
 
 async function visit(app, route) {
   await app.navigate(route);
@@ -54,7 +55,9 @@ async function visit(app, route) {
 // Polled every 10 ms, finer than the harness's waitUntil.
 async function poll(probe, message, timeout = 30000) {
   const deadline = Date.now() + timeout;
-  while (!(await probe())) {
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
     if (Date.now() > deadline) throw new Error(`${message} within ${timeout} ms`);
     await sleep(10);
   }
@@ -75,11 +78,20 @@ async function measure(name, environment) {
       for (let i = 1; i < RENEW_AFTER_VISITS; i++) await visit(app, ROUTES[i % ROUTES.length]);
       await sleep(20000);
       before.push(ownMb(app.pid));
-      await app.executeScript("window.__renewalBench = true");
-      started = Date.now();
+      // The old page notes when it asks (the same clock as this process's).
+      await app.executeScript(`window.__renewalBench = true;
+        const invoke = window.__webshell.invoke.bind(window.__webshell);
+        window.__webshell.invoke = (command, ...rest) => {
+          if (command === "plugin:webview|renew_web_process") window.__renewalAsked ??= Date.now();
+          return invoke(command, ...rest);
+        };`);
       await app.navigate(TARGET);
-      await poll(() => app.executeScript(drawn(true)), "no fresh page took the window");
-      moves.push(Date.now() - started);
+      let asked = null;
+      await poll(async () => {
+        const state = await app.executeScript(`return [window.__renewalAsked ?? null, ${drawnTest(true)}]`);
+        asked ??= state[0];
+        return state[1] ? Date.now() : false;
+      }, "no fresh page took the window").then((seen) => moves.push(seen - asked));
       await sleep(20000);
       after.push(ownMb(app.pid));
     }
@@ -93,7 +105,7 @@ async function measure(name, environment) {
 
 if (!process.env.DISPLAY) throw new Error("no DISPLAY: run under xvfb-run -a");
 console.log(`== the page moved into a fresh web process after ${RENEW_AFTER_VISITS} visits, median of ${ROUNDS} ` +
-  "(ms from the visit until the fresh page has the window; the reference: the same page loaded afresh)");
+  "(ms from the page's request until the fresh page has the window; the reference: the same page loaded afresh)");
 await measure("fresh book");
 const environment = await createTestEnvironment();
 try {
