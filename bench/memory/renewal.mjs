@@ -1,5 +1,5 @@
 // What the move of the page into a fresh web process takes: from the page's request (at
-// the first quiet moment after the 50th visit) until the fresh page has taken the window,
+// the first quiet moment after the 50th visit, when its fresh view appears) until the fresh page has taken the window,
 // beside a full load of the same page in the same process (the page drawn from nothing,
 // the reference), and the own memory (Pss_Anon + Pss_Shmem of the program's processes)
 // before and after, each after 20 s of rest. On a fresh book and on the large book,
@@ -78,20 +78,15 @@ async function measure(name, environment) {
       for (let i = 1; i < RENEW_AFTER_VISITS; i++) await visit(app, ROUTES[i % ROUTES.length]);
       await sleep(20000);
       before.push(ownMb(app.pid));
-      // The old page notes when it asks (the same clock as this process's).
-      await app.executeScript(`window.__renewalBench = true;
-        const invoke = window.__webshell.invoke.bind(window.__webshell);
-        window.__webshell.invoke = (command, ...rest) => {
-          if (command === "plugin:webview|renew_web_process") window.__renewalAsked ??= Date.now();
-          return invoke(command, ...rest);
-        };`);
+      await app.executeScript("window.__renewalBench = true");
       await app.navigate(TARGET);
+      // The fresh view is a second browsing context from the request until it takes over.
       let asked = null;
       await poll(async () => {
-        const state = await app.executeScript(`return [window.__renewalAsked ?? null, ${drawnTest(true)}]`);
-        asked ??= state[0];
-        return state[1] ? Date.now() : false;
-      }, "no fresh page took the window").then((seen) => moves.push(seen - asked));
+        asked ??= (await app.driver.getAllWindowHandles()).length > 1 ? Date.now() : null;
+        return asked !== null && (await app.executeScript(drawn(true)));
+      }, "no fresh page took the window");
+      moves.push(Date.now() - asked);
       await sleep(20000);
       after.push(ownMb(app.pid));
     }
