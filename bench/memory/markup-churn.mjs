@@ -7,11 +7,11 @@
 //
 // Usage (under X): node bench/memory/markup-churn.mjs [route] [rounds]   (default
 // /settings/app, 2; BUILD_DIR, default build)
-import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
 import { sleep, startApp } from "../../tests/e2e/lib/index.mjs";
+import { ownMb } from "../lib/own-memory.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const BUILD = path.resolve(here, "..", "..", process.env.BUILD_DIR || "build");
@@ -19,28 +19,6 @@ const ROUTE = process.argv[2] ?? "/settings/app";
 const ROUNDS = Number(process.argv[3] ?? 2);
 const PER_ROUND = 300;
 
-/** Own memory in MB of the process and every process below it. */
-function ownMb(rootPid) {
-  const children = new Map();
-  for (const name of fs.readdirSync("/proc")) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${name}/stat`, "utf8");
-      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-      children.set(ppid, [...(children.get(ppid) ?? []), Number(name)]);
-    } catch { /* ended meanwhile */ }
-  }
-  let kb = 0;
-  const walk = (pid) => {
-    try {
-      const text = fs.readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
-      kb += Number(/^Pss_Anon:\s+(\d+)/m.exec(text)[1]) + Number(/^Pss_Shmem:\s+(\d+)/m.exec(text)[1]);
-    } catch { /* ended meanwhile */ }
-    for (const child of children.get(pid) ?? []) walk(child);
-  };
-  walk(rootPid);
-  return (kb / 1024).toFixed(1);
-}
 
 // A hundred insertions a call (a script may run for 30 s at most), each drawn twice.
 const CHURN = `
@@ -58,11 +36,11 @@ const CHURN = `
 
 async function churn(name, app, markup) {
   await sleep(6000);
-  console.log(`  ${name}: at rest ${ownMb(app.pid)} MB`);
+  console.log(`  ${name}: at rest ${ownMb(app.pid).toFixed(1)} MB`);
   for (let round = 1; round <= ROUNDS; round++) {
     for (let i = 0; i < PER_ROUND / 100; i++) await app.executeAsyncScript(CHURN, markup);
     await sleep(20000);
-    console.log(`  ${name}: after ${round * PER_ROUND} insertions and 20 s of rest ${ownMb(app.pid)} MB`);
+    console.log(`  ${name}: after ${round * PER_ROUND} insertions and 20 s of rest ${ownMb(app.pid).toFixed(1)} MB`);
   }
 }
 

@@ -11,7 +11,8 @@ import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { createTestEnvironment, sleep, startApp, waitUntil } from "../../tests/e2e/lib/index.mjs";
+import { createTestEnvironment, sleep, startApp } from "../../tests/e2e/lib/index.mjs";
+import { ownMb } from "../lib/own-memory.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const BUILD = path.resolve(here, "..", "..", process.env.BUILD_DIR || "build");
@@ -20,27 +21,6 @@ const RENEW_AFTER_VISITS = 50; // as web/app/page-renewal.ts counts them
 const ROUTES = ["/invoices", "/customers", "/settings/app", "/quotes", "/products", "/"];
 const TARGET = "/invoices";
 
-function ownMb(rootPid) {
-  const children = new Map();
-  for (const name of fs.readdirSync("/proc")) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${name}/stat`, "utf8");
-      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-      children.set(ppid, [...(children.get(ppid) ?? []), Number(name)]);
-    } catch { /* ended meanwhile */ }
-  }
-  let kb = 0;
-  const walk = (pid) => {
-    try {
-      const text = fs.readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
-      kb += Number(/^Pss_Anon:\s+(\d+)/m.exec(text)[1]) + Number(/^Pss_Shmem:\s+(\d+)/m.exec(text)[1]);
-    } catch { /* ended meanwhile */ }
-    for (const child of children.get(pid) ?? []) walk(child);
-  };
-  walk(rootPid);
-  return kb / 1024;
-}
 
 const drawnTest = (marker) => `${marker ? "window.__renewalBench === undefined && " : ""}` +
   '!!document.getElementById("root")?.childElementCount && !document.body.innerText.includes("Loading")';
