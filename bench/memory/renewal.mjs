@@ -11,7 +11,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { createTestEnvironment, sleep, startApp } from "../../tests/e2e/lib/index.mjs";
+import { createTestEnvironment, sleep, startApp, waitUntil } from "../../tests/e2e/lib/index.mjs";
 import { ownMb } from "../lib/own-memory.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
