@@ -168,12 +168,14 @@ export function OptionList<T extends { id: string }>({
             >
               {drawn.map((row) => {
                 const entry = shown.at(row.index);
+                // Keyed by the row, so that a search changes the entries drawn rather than
+                // replacing them; a new ref each time makes the list measure the entry again.
                 return (
                   <CommandItem
-                    key={entry.key}
+                    key={row.index}
                     value={entry.key}
                     data-index={row.index}
-                    ref={virtualizer.measureElement}
+                    ref={(element: HTMLDivElement | null) => virtualizer.measureElement(element)}
                     onSelect={() => choose(entry)}
                     className={entry.option ? undefined : "text-muted-foreground"}
                   >
