@@ -58,8 +58,14 @@ describe("createMatchRanker", () => {
 
   // Long enough to be worked on ahead (its common letters are ranked ahead as first keys,
   // one after another), with many equal texts, whose order is the order read.
-  const LONG = Array.from({ length: 1500 }, (_, i) => `${TEXTS[i % TEXTS.length]} ${TEXTS[(i * 5 + 1) % TEXTS.length]}`.trim());
-  const KEYS = ["p", "pr", "", "t", "te", "e", "a", "o", "1", "P", "k", "\u212A", "x", "i", "is", "İ", "İs", "é", "tt", "b", "bo"];
+  const LONG = Array.from({ length: 1500 }, (_, i) =>
+    `${TEXTS[i % TEXTS.length]} ${TEXTS[(i * 5 + 1) % TEXTS.length]}`.trim(),
+  );
+  // First keys among others, a capital and keys beyond ASCII, and keys deleted.
+  const KEYS = [
+    ...["p", "pr", "", "t", "te", "e", "a", "o", "1", "P", "k", "\u212A"],
+    ...["x", "i", "is", "İ", "İs", "é", "tt", "b", "bo"],
+  ];
 
   it.each([
     ["not begun", 0],

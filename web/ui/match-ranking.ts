@@ -37,7 +37,8 @@ const UNKNOWN = -1;
 const FIRST_KEYS = "abcdefghijklmnopqrstuvwxyz0123456789";
 const LETTERS = 26;
 // A letter's or digit's place in FIRST_KEYS, or -1.
-const keyIndex = (code: number) => (code >= 97 && code <= 122 ? code - 97 : code >= 48 && code <= 57 ? code - 48 + LETTERS : -1);
+const keyIndex = (code: number) =>
+  code >= 97 && code <= 122 ? code - 97 : code >= 48 && code <= 57 ? code - 48 + LETTERS : -1;
 
 /** The bits a text must hold to match the search; none when lower case changes its length. */
 function needed(search: string): [letters: number, digits: number] {
@@ -71,7 +72,8 @@ export function createMatchRanker(texts: readonly string[]): MatchRanker {
   const scores = new Float64Array(count);
   const letters = new Int32Array(count).fill(UNKNOWN);
   const digits = new Int32Array(count).fill(UNKNOWN);
-  // Searches seen, each with its ranking; a ranking in any order holds the matches.
+  // Searches seen, each with its ranking (which, in any order, is the set of its
+  // matches: the candidates of a search that extends it), and the first keys ranked ahead.
   const seen = new Map<string, number[]>();
   const ahead = new Map<string, number[]>();
   let last: { key: string; ranked: number[] } | null = null;

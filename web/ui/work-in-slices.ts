@@ -1,5 +1,5 @@
-// Work done a slice at a time once the page has drawn its next frame: each slice is a
-// task of its own, so a key or a click waits for one slice at most, never for the whole.
+// Work done a slice at a time once the page has drawn its next two frames: each slice is
+// a task of its own, so a key, a click or a frame waits for one slice at most.
 const SLICE_MS = 5;
 
 /** Runs `work(deadline)` in slices until it returns false; the returned function stops it. */
