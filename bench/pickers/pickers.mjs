@@ -14,7 +14,8 @@
 //
 // Usage (under X): node bench/pickers/pickers.mjs [--sessions N] [--rounds N]
 //   COMPARE_WITH=<another vantrel> measures that build too, its sessions taking turns
-//   with this build's on the same books. BUILD_DIR (default build).
+//   with this build's on the same books (several, separated by ":", are "compared 1", ...).
+//   BUILD_DIR (default build).
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -255,12 +256,31 @@ function printTable(results, programs) {
   const row = (cells) => cells.map((c, i) => (i < 3 || i > 7 ? c.padEnd(widths[i]) : c.padStart(widths[i]))).join("  ");
   console.log(row(head));
   for (const l of lines) console.log(row(l));
+  // Which keys are the slow ones: each key of the word, median / slowest over the rounds.
+  console.log("\nper key, median / slowest ms:");
+  for (const book of BOOKS) {
+    for (const picker of PICKERS) {
+      for (const program of programs) {
+        const rounds = results.get(`${book.name}|${program.name}`).map((r) => r[picker.name]);
+        const perKey = [...picker.word].map((ch, k) => {
+          const times = rounds.map((r) => r.keys[k]);
+          return `${ch === " " ? "␣" : ch} ${fmt(median(times))}/${fmt(Math.max(...times))}`;
+        });
+        console.log(`${book.name.padEnd(32)} ${picker.name.padEnd(9)} ${program.name.padEnd(11)} ${perKey.join("  ")}`);
+      }
+    }
+  }
 }
 
 async function main() {
   if (!process.env.DISPLAY) throw new Error("no DISPLAY: run under xvfb-run -a (bench/pickers/run.sh does)");
   const programs = [{ name: "this build", binary: path.join(BUILD, "vantrel") }];
-  if (process.env.COMPARE_WITH) programs.push({ name: "compared", binary: path.resolve(process.env.COMPARE_WITH) });
+  const compared = (process.env.COMPARE_WITH ?? "").split(":").filter(Boolean);
+  compared.forEach((binary, i) => {
+    const name = compared.length > 1 ? `compared ${i + 1}` : "compared";
+    programs.push({ name, binary: path.resolve(binary) });
+    console.log(`${name}: ${path.resolve(binary)}`);
+  });
   for (const p of programs) if (!fs.existsSync(p.binary)) throw new Error(`${p.binary} is missing`);
   const results = new Map();
   for (const book of BOOKS) {

@@ -2,7 +2,7 @@
 # The invoice form's Customer and product pickers on a small and a large book, in the
 # real window (see pickers.mjs).
 # Usage: bench/pickers/run.sh [--sessions N] [--rounds N]     (BUILD_DIR defaults to build;
-#   COMPARE_WITH=<another vantrel> measures that build too, in the same turns)
+#   COMPARE_WITH=<another vantrel>[:<another>...] measures those builds too, in the same turns)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD_DIR=${BUILD_DIR:-build}

@@ -86,3 +86,40 @@ test("the Customer picker's list scrolls under the wheel and a click chooses wha
     await app.clickByText(shown, { exact: true, within: `${POPOVER} [data-slot="command-item"]` });
     await waitFor("the clicked customer on the trigger", async () => (await triggerText(app)) === shown);
   }));
+
+test("a list long enough to rank its first keys ahead answers keys typed as soon as it opens", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    const LONG = 1500;
+    // "c" puts the customers before the accounts (a word's start beats its middle).
+    const longName = (i) => `${i % 2 ? "Customer" : "Account"} ${String(i).padStart(4, "0")}`;
+    const rows = Array.from({ length: LONG }, (_, i) => [`c-${i}`, longName(i), "client", STAMP, STAMP]);
+    await app.sql(
+      `INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES ${rows.map(() => "(?, ?, ?, ?, ?)").join(", ")}`,
+      rows.flat());
+    await app.goto("/invoices/new");
+    const drawnTexts = () => app.executeScript(`return [...document.querySelectorAll('${POPOVER} [data-slot="command-item"]')]
+      .map((e) => e.textContent)`);
+
+    // Typed at once, while the first keys are being ranked ahead; then chosen by Enter.
+    await (await app.waitForSelector(trigger)).click();
+    const input = await app.waitForSelector(`${POPOVER} [data-slot="command-input"]`);
+    await input.sendKeys("c");
+    await waitFor("the customers first for \"c\", in the order read", async () => {
+      const texts = await drawnTexts();
+      return texts.length > 5 && texts.every((text, i) => text === longName(2 * i + 1));
+    });
+    await input.sendKeys("ustomer 0043", Key.ENTER);
+    await waitFor("the best match chosen", async () => (await triggerText(app)) === longName(43));
+
+    // The entries drawn after a search show its matches; a click chooses the one it is on.
+    await (await app.waitForSelector(trigger)).click();
+    await (await app.waitForSelector(`${POPOVER} [data-slot="command-input"]`)).sendKeys("customer 14");
+    // "Customer 1401" to "Customer 1499" first (the "14" at a word's start), in the order read.
+    const third = await waitFor("the matches of \"customer 14\"", async () => {
+      const texts = await drawnTexts();
+      return texts.length > 3 && texts[0] === longName(1401) ? texts[2] : null;
+    });
+    assert.equal(third, longName(1405));
+    await app.clickByText(third, { exact: true, within: `${POPOVER} [data-slot="command-item"]` });
+    await waitFor("the clicked customer on the trigger", async () => (await triggerText(app)) === third);
+  }));

@@ -5,6 +5,7 @@
 import { useState } from "react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { cleanup, fireEvent, render, waitFor } from "@testing-library/react";
+import { defaultFilter } from "cmdk";
 import { deleteAllData, executeSql, newUuid } from "@/data";
 import { SEED_TIMESTAMP, seedContact, testQueryClient, withQueryClient } from "@/test/fixtures";
 import { ContactPicker } from "./contact-picker";
@@ -215,6 +216,25 @@ describe("pickers with many options", () => {
     await waitFor(() => expect(itemTexts()[0]).toMatch(/^Item 287/));
     press("Enter");
     expect(chosen).toEqual([ids[287]]);
+  });
+
+  it("after each key the entries drawn show the new matches, and a click chooses the one it is on", async () => {
+    await open();
+    const names = ids.map((_, i) => `Item ${String(i).padStart(3, "0")}`);
+    for (const search of ["2", "28", "item 28", "8"]) {
+      typeSearch(search);
+      // The command list's order: best score first, equal scores by name.
+      const expected = names
+        .map((name) => ({ name, score: defaultFilter(name, search) }))
+        .filter((e) => e.score > 0)
+        .sort((a, b) => b.score - a.score || a.name.localeCompare(b.name))
+        .map((e) => e.name);
+      await waitFor(() => expect(itemTexts().map((t) => t?.slice(0, 8))).toEqual(expected.slice(0, drawn())));
+    }
+    const fourth = document.querySelectorAll("[cmdk-item]")[3];
+    const name = fourth.textContent!.slice(0, 8);
+    fireEvent.click(fourth);
+    expect(chosen).toEqual([ids[Number(name.slice(5))]]);
   });
 
   it("the pointer makes an entry active and a click chooses it", async () => {

@@ -1,9 +1,10 @@
-import { useCallback, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent, type ReactNode } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent, type ReactNode } from "react";
 import { useVirtualizer } from "@tanstack/react-virtual";
 import { CheckIcon } from "lucide-react";
 import { cn } from "./cn";
 import { Command, CommandEmpty, CommandGroup, CommandInput, CommandItem, CommandList } from "./command";
 import { createMatchRanker } from "./match-ranking";
+import { workInSlices } from "./work-in-slices";
 
 export interface OptionListProps<T extends { id: string }> {
   options: readonly T[];
@@ -64,6 +65,8 @@ export function OptionList<T extends { id: string }>({
     [entries, clearText],
   );
   const rank = useMemo(() => createMatchRanker(texts), [texts]);
+  // A long list's likely first keys are ranked while it waits for one.
+  useEffect(() => workInSlices((deadline) => rank.prepare(deadline)), [rank]);
   // The entries shown, as positions in `entries`: a search matching thousands makes no copy.
   const shownAt = useMemo(() => rank(search), [rank, search]);
   const shown = useMemo(
@@ -168,12 +171,14 @@ export function OptionList<T extends { id: string }>({
             >
               {drawn.map((row) => {
                 const entry = shown.at(row.index);
+                // Keyed by the row, so that a search changes the entries drawn rather than
+                // replacing them; a new ref each time makes the list measure the entry again.
                 return (
                   <CommandItem
-                    key={entry.key}
+                    key={row.index}
                     value={entry.key}
                     data-index={row.index}
-                    ref={virtualizer.measureElement}
+                    ref={(element: HTMLDivElement | null) => virtualizer.measureElement(element)}
                     onSelect={() => choose(entry)}
                     className={entry.option ? undefined : "text-muted-foreground"}
                   >
