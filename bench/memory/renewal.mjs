@@ -32,16 +32,8 @@ async function visit(app, route) {
   await waitUntil(() => app.executeScript(drawn(false)), { timeout: 15000, message: `${route} did not render` });
 }
 
-// Polled every 10 ms, finer than the harness's waitUntil.
-async function poll(probe, message, timeout = 30000) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`${message} within ${timeout} ms`);
-    await sleep(10);
-  }
-}
+// Timings are read to 10 ms, finer than the harness's usual polling.
+const poll = (probe, message) => waitUntil(probe, { timeout: 30000, message, interval: 10 });
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 

@@ -5,11 +5,11 @@
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 /**
- * Polls `probe` (sync or async) every 50 ms until it returns a truthy value, and returns
- * that value; throws after `timeout` ms with `message` (a text, or a function giving the
- * text then, e.g. to name the last state seen).
+ * Polls `probe` (sync or async) every `interval` ms (50 unless a bench wants it finer)
+ * until it returns a truthy value, and returns that value; throws after `timeout` ms with
+ * `message` (a text, or a function giving the text then, e.g. to name the last state seen).
  */
-export async function waitUntil(probe, { timeout = 10000, message = "condition not met" } = {}) {
+export async function waitUntil(probe, { timeout = 10000, message = "condition not met", interval = 50 } = {}) {
   const deadline = Date.now() + timeout;
   for (;;) {
     const value = await probe();
@@ -17,7 +17,7 @@ export async function waitUntil(probe, { timeout = 10000, message = "condition n
     if (Date.now() > deadline) {
       throw new Error(`${typeof message === "function" ? message() : message} within ${timeout} ms`);
     }
-    await sleep(50);
+    await sleep(interval);
   }
 }
 
