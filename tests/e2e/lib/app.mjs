@@ -17,57 +17,62 @@ import { waitUntil, withTimeout } from "./wait.mjs";
 export { E2E_DIR, defaultBinary } from "./processes.mjs";
 export { OUT_DIR } from "./artifacts.mjs";
 
+/**
+ * After many visits the program moves its page into a fresh view: a new browsing context
+ * for WebDriver, the old one gone. Every command of the session (the facade's, the page
+ * helpers', a test's own) then follows the page there and runs again; a command refused
+ * that way never reached the page, so running it again does it once.
+ */
+function followMovedPage(driver) {
+  const execute = driver.execute.bind(driver);
+  driver.execute = async (command) => {
+    try {
+      return await execute(command);
+    } catch (error) {
+      if (error?.name !== "NoSuchWindowError") throw error;
+      const handles = await driver.getAllWindowHandles();
+      if (handles.length !== 1) throw error;
+      await driver.switchTo().window(handles[0]);
+      return execute(command);
+    }
+  };
+}
+
 export class App {
   constructor(fields) {
     Object.assign(this, fields);
     this.stopped = false;
+    followMovedPage(this.driver);
   }
 
   // ---- page -------------------------------------------------------------------
   /** window.__webshell.invoke in the page: { ok, value } or { ok: false, error }. */
-  invoke(command, args, options) { return this.onPage(() => page.invoke(this.driver, command, args, options)); }
-  invokeOk(command, args, options) { return this.onPage(() => page.invokeOk(this.driver, command, args, options)); }
-  sql(query, values) { return this.onPage(() => page.sql(this.driver, query, values)); }
-  sqlSelect(query, values) { return this.onPage(() => page.sqlSelect(this.driver, query, values)); }
-  sqlExecute(query, values) { return this.onPage(() => page.sqlExecute(this.driver, query, values)); }
-  begin(body, ...args) { return this.onPage(() => page.begin(this.driver, body, ...args)); }
-  waitForText(text, options) { return this.onPage(() => page.waitForText(this.driver, text, options)); }
-  waitForNoText(text, options) { return this.onPage(() => page.waitForNoText(this.driver, text, options)); }
-  clickByText(text, options) { return this.onPage(() => page.clickByText(this.driver, text, options)); }
-  waitForSelector(selector, options) { return this.onPage(() => page.waitForSelector(this.driver, selector, options)); }
-  fill(target, value) { return this.onPage(() => page.fill(this.driver, target, value)); }
-  fieldByLabel(label, options) { return this.onPage(() => page.fieldByLabel(this.driver, label, options)); }
-  pageText() { return this.onPage(() => page.pageText(this.driver)); }
-  waitForPaint() { return this.onPage(() => page.waitForPaint(this.driver)); }
-  waitForQueuedTasks() { return this.onPage(() => page.waitForQueuedTasks(this.driver)); }
-  recordConfirmAnswers() { return this.onPage(() => page.recordConfirmAnswers(this.driver)); }
-  waitForConfirmAnswers(count, options) { return this.onPage(() => page.waitForConfirmAnswers(this.driver, count, options)); }
-  executeScript(script, ...args) { return this.onPage(() => this.driver.executeScript(script, ...args)); }
-  executeAsyncScript(script, ...args) { return this.onPage(() => this.driver.executeAsyncScript(script, ...args)); }
-
-  /**
-   * Runs a WebDriver call on the page. After many visits the program moves its page into
-   * a fresh view (a new browsing context for WebDriver, the old one gone): then the call
-   * follows the page there and runs again.
-   */
-  async onPage(call) {
-    try {
-      return await call();
-    } catch (error) {
-      if (error?.name !== "NoSuchWindowError") throw error;
-      const handles = await this.driver.getAllWindowHandles();
-      if (handles.length !== 1) throw error;
-      await this.driver.switchTo().window(handles[0]);
-      return call();
-    }
-  }
+  invoke(command, args, options) { return page.invoke(this.driver, command, args, options); }
+  invokeOk(command, args, options) { return page.invokeOk(this.driver, command, args, options); }
+  sql(query, values) { return page.sql(this.driver, query, values); }
+  sqlSelect(query, values) { return page.sqlSelect(this.driver, query, values); }
+  sqlExecute(query, values) { return page.sqlExecute(this.driver, query, values); }
+  begin(body, ...args) { return page.begin(this.driver, body, ...args); }
+  waitForText(text, options) { return page.waitForText(this.driver, text, options); }
+  waitForNoText(text, options) { return page.waitForNoText(this.driver, text, options); }
+  clickByText(text, options) { return page.clickByText(this.driver, text, options); }
+  waitForSelector(selector, options) { return page.waitForSelector(this.driver, selector, options); }
+  fill(target, value) { return page.fill(this.driver, target, value); }
+  fieldByLabel(label, options) { return page.fieldByLabel(this.driver, label, options); }
+  pageText() { return page.pageText(this.driver); }
+  waitForPaint() { return page.waitForPaint(this.driver); }
+  waitForQueuedTasks() { return page.waitForQueuedTasks(this.driver); }
+  recordConfirmAnswers() { return page.recordConfirmAnswers(this.driver); }
+  waitForConfirmAnswers(count, options) { return page.waitForConfirmAnswers(this.driver, count, options); }
+  executeScript(script, ...args) { return this.driver.executeScript(script, ...args); }
+  executeAsyncScript(script, ...args) { return this.driver.executeAsyncScript(script, ...args); }
 
   /** The page's address for an application route such as "/invoices/new". */
   url(route = "/") { return new URL(route, this.origin).href; }
 
   /** The current route (path, query and hash). */
   async route() {
-    return this.executeScript("return location.pathname + location.search + location.hash");
+    return this.driver.executeScript("return location.pathname + location.search + location.hash");
   }
 
   /**
@@ -94,7 +99,7 @@ export class App {
   async waitForPageLoad({ waitForRoot = true, timeout = 15000 } = {}) {
     let state;
     await waitUntil(async () => {
-      state = await this.executeScript(`return {
+      state = await this.driver.executeScript(`return {
         ready: document.readyState === "complete",
         rendered: !!document.getElementById("root") && document.getElementById("root").childElementCount > 0 }`);
       return state.ready && (!waitForRoot || state.rendered);
@@ -106,7 +111,7 @@ export class App {
    * front end's links do), keeping the page's state and query cache.
    */
   async navigate(route) {
-    await this.executeScript(`
+    await this.driver.executeScript(`
       history.pushState(null, "", arguments[0]);
       dispatchEvent(new PopStateEvent("popstate", { state: null }));`, route);
   }
