@@ -82,3 +82,13 @@ describe("createMatchRanker", () => {
     for (const search of [...KEYS].reverse()) expect(rank(search), search).toEqual(reference(LONG, search));
   });
 });
+
+describe("a search whose lower case is longer, on which the command list's score overflows the stack", () => {
+  it("ranks the text it matches instead of throwing", () => {
+    const texts = ["Johan Pretorius", "İzzet Yılmaz", "Izak Botha"];
+    const rank = createMatchRanker(texts);
+    expect(() => defaultFilter("İzzet Yılmaz", "İzz")).toThrow(RangeError);
+    for (const search of ["İ", "İz"]) expect(rank(search), search).toEqual(reference(texts, search));
+    expect(rank("İzz")).toEqual([1]);
+  });
+});

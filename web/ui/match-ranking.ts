@@ -1,4 +1,4 @@
-import { defaultFilter } from "cmdk";
+import { comparable, createMatchScore } from "./match-score";
 
 /**
  * The positions of the texts that match the search, best match first, by the command
@@ -19,9 +19,6 @@ export interface MatchRanker {
    */
   prepare(deadline: number): boolean;
 }
-
-// How the score compares characters: case-blind, a blank and a dash alike.
-const comparable = (text: string) => text.toLowerCase().replace(/[\s-]/g, " ");
 
 const REMEMBERED_SEARCHES = 32;
 // A first key held by this many texts takes milliseconds to rank on the spot: a list
@@ -70,6 +67,10 @@ export function createMatchRanker(texts: readonly string[]): MatchRanker {
   const count = texts.length;
   const everything = texts.map((_, i) => i);
   const scores = new Float64Array(count);
+  const score = createMatchScore();
+  // Each text's comparable form, made once: by the quick test's work ahead or on first use.
+  const comparableTexts: (string | undefined)[] = new Array(count);
+  const comparableText = (i: number) => (comparableTexts[i] ??= comparable(texts[i]));
   const letters = new Int32Array(count).fill(UNKNOWN);
   const digits = new Int32Array(count).fill(UNKNOWN);
   // Searches seen, each with its ranking (which, in any order, is the set of its
@@ -88,13 +89,14 @@ export function createMatchRanker(texts: readonly string[]): MatchRanker {
     into: Float64Array,
     matched: number[],
   ) => {
+    const key = comparable(search);
     for (let n = from; n < to; n++) {
       const i = candidates[n];
       if ((letters[i] & needLetters) !== needLetters || (digits[i] & needDigits) !== needDigits) continue;
-      const score = defaultFilter(texts[i], search);
-      if (score > 0) {
+      const scored = score(texts[i], comparableText(i), search, key);
+      if (scored > 0) {
         matched.push(i);
-        into[i] = score;
+        into[i] = scored;
       }
     }
   };
@@ -112,7 +114,7 @@ export function createMatchRanker(texts: readonly string[]): MatchRanker {
     while (masked < count) {
       const end = Math.min(count, masked + MASK_STEP);
       for (; masked < end; masked++) {
-        const text = comparable(texts[masked]);
+        const text = comparableText(masked);
         let l = 0;
         let d = 0;
         let inWord = false;
