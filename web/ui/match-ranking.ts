@@ -37,18 +37,28 @@ const LETTERS = 26;
 const keyIndex = (code: number) =>
   code >= 97 && code <= 122 ? code - 97 : code >= 48 && code <= 57 ? code - 48 + LETTERS : -1;
 
-/** The bits a text must hold to match the search; none when lower case changes its length. */
-function needed(search: string): [letters: number, digits: number] {
+/** A search as the ranking uses it, worked out once per search. */
+interface Query {
+  search: string;
+  /** Its comparable form. */
+  key: string;
+  /** The bits a text must hold to match it; none when lower case changes its length. */
+  letters: number;
+  digits: number;
+}
+
+function query(search: string): Query {
   const key = comparable(search);
   let letters = 0;
   let digits = 0;
-  if (key.length !== search.length) return [0, 0];
-  for (let j = 0; j < key.length; j++) {
-    const k = keyIndex(key.charCodeAt(j));
-    if (k >= LETTERS) digits |= 1 << (k - LETTERS);
-    else if (k >= 0) letters |= 1 << k;
+  if (key.length === search.length) {
+    for (let j = 0; j < key.length; j++) {
+      const k = keyIndex(key.charCodeAt(j));
+      if (k >= LETTERS) digits |= 1 << (k - LETTERS);
+      else if (k >= 0) letters |= 1 << k;
+    }
   }
-  return [letters, digits];
+  return { search, key, letters, digits };
 }
 
 /**
@@ -84,12 +94,10 @@ export function createMatchRanker(texts: readonly string[]): MatchRanker {
     candidates: readonly number[],
     from: number,
     to: number,
-    search: string,
-    [needLetters, needDigits]: [number, number],
+    { search, key, letters: needLetters, digits: needDigits }: Query,
     into: Float64Array,
     matched: number[],
   ) => {
-    const key = comparable(search);
     for (let n = from; n < to; n++) {
       const i = candidates[n];
       if ((letters[i] & needLetters) !== needLetters || (digits[i] & needDigits) !== needDigits) continue;
@@ -107,7 +115,7 @@ export function createMatchRanker(texts: readonly string[]): MatchRanker {
   const wordStarts = new Int32Array(FIRST_KEYS.length);
   const holding = new Int32Array(FIRST_KEYS.length);
   let queue: string[] | null = null;
-  let job: { search: string; needs: [number, number]; next: number; matched: number[] } | null = null;
+  let job: { query: Query; next: number; matched: number[] } | null = null;
   const jobScores = new Float64Array(count);
 
   const maskSome = (deadline: number) => {
@@ -137,8 +145,8 @@ export function createMatchRanker(texts: readonly string[]): MatchRanker {
   };
 
   const finishJob = () => {
-    const { search, matched } = job!;
-    ahead.set(search, byScore(matched, jobScores));
+    const { query, matched } = job!;
+    ahead.set(query.search, byScore(matched, jobScores));
     job = null;
   };
 
@@ -155,10 +163,10 @@ export function createMatchRanker(texts: readonly string[]): MatchRanker {
         let next: string | undefined;
         while ((next = queue.shift()) !== undefined && (seen.has(next) || ahead.has(next)));
         if (next === undefined) return false;
-        job = { search: next, needs: needed(next), next: 0, matched: [] };
+        job = { query: query(next), next: 0, matched: [] };
       }
       const to = Math.min(count, job.next + SCORE_STEP);
-      scoreRange(everything, job.next, to, job.search, job.needs, jobScores, job.matched);
+      scoreRange(everything, job.next, to, job.query, jobScores, job.matched);
       job.next = to;
       if (to === count) finishJob();
     } while (performance.now() < deadline);
@@ -167,20 +175,21 @@ export function createMatchRanker(texts: readonly string[]): MatchRanker {
 
   const rank = (search: string) => {
     if (search === "") return everything;
-    const key = comparable(search);
+    const asked = query(search);
+    const { key } = asked;
     // Lower case can change a text's length (a few letters beyond ASCII): then every text.
     const narrowable = key.length === search.length;
     let ranked = seen.get(search) ?? ahead.get(search);
-    if (!ranked && job?.search === search) {
+    if (!ranked && job?.query.search === search) {
       // Being ranked ahead: the rest now.
-      scoreRange(everything, job.next, count, search, job.needs, jobScores, job.matched);
+      scoreRange(everything, job.next, count, job.query, jobScores, job.matched);
       finishJob();
       ranked = ahead.get(search)!;
     }
     if (!ranked) {
       const candidates = narrowable && last && key.startsWith(last.key) ? last.ranked : everything;
       const matched: number[] = [];
-      scoreRange(candidates, 0, candidates.length, search, needed(search), scores, matched);
+      scoreRange(candidates, 0, candidates.length, asked, scores, matched);
       ranked = byScore(matched, scores);
       if (seen.size >= REMEMBERED_SEARCHES) seen.delete(seen.keys().next().value!);
       seen.set(search, ranked);

@@ -62,7 +62,8 @@ export function createMatchScore(): MatchScore {
 
   const count = (from: number, to: number, test: (code: number) => boolean) => {
     let n = 0;
-    for (let i = from; i < Math.min(to, raw.length); i++) if (test(raw.charCodeAt(i))) n++;
+    const end = Math.min(to, raw.length);
+    for (let i = from; i < end; i++) if (test(raw.charCodeAt(i))) n++;
     return n;
   };
 
