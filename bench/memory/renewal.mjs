@@ -21,10 +21,9 @@ const RENEW_AFTER_VISITS = 50; // as web/app/page-renewal.ts counts them
 const ROUTES = ["/invoices", "/customers", "/settings/app", "/quotes", "/products", "/"];
 const TARGET = "/invoices";
 
-
-const drawnTest = (marker) => `${marker ? "window.__renewalBench === undefined && " : ""}` +
+// In the page: it has drawn (and, with `marker`, it is not the page the marker was set in).
+const drawn = (marker) => `return ${marker ? "window.__renewalBench === undefined && " : ""}` +
   '!!document.getElementById("root")?.childElementCount && !document.body.innerText.includes("Loading")';
-const drawn = (marker) => `return ${drawnTest(marker)}`;
 
 async function visit(app, route) {
   await app.navigate(route);

@@ -6,7 +6,7 @@ import { test } from "node:test";
 import { Key } from "selenium-webdriver";
 
 import { POPOVER, STAMP, waitFor } from "./lib/flows.mjs";
-import { withApp } from "./lib/index.mjs";
+import { waitUntil, withApp } from "./lib/index.mjs";
 import { xdotool } from "./lib/native.mjs";
 
 const TIMEOUT = { timeout: 180000 };
@@ -67,15 +67,14 @@ test("the Customer picker's list scrolls under the wheel and a click chooses wha
       return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];`);
     await xdotool(["mousemove", "--window", app.mainWindow, String(box[0]), String(box[1])]);
     await xdotool(["click", "--repeat", "40", "--delay", "20", "5"]);
-    // Until the list has come to rest (the same position on two reads).
+    // Until the list has come to rest (the same position on two reads 150 ms apart).
     let last = -1;
-    await waitFor("the list at rest after the wheel", async () => {
+    await waitUntil(async () => {
       const top = await app.executeScript(`return document.querySelector('${POPOVER} [data-slot="command-list"]').scrollTop`);
       const still = top > 0 && top === last;
       last = top;
-      await new Promise((resolve) => setTimeout(resolve, 100));
       return still;
-    });
+    }, { message: "the list at rest after the wheel", interval: 150 });
     // The entry under the pointer, far enough down that it was not drawn at first.
     const shown = await waitFor("entries further down drawn", async () => {
       const texts = await app.executeScript(`return [...document.querySelectorAll('${POPOVER} [data-slot="command-item"]')]
