@@ -26,7 +26,9 @@ TEST_PACKAGES=(
 # apt_install PACKAGE...: installs those not installed yet (one dpkg query for all of them).
 apt_install() {
   local installed missing=() p
-  installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "$@" 2>/dev/null | awk '$2 == "installed" {print $1}')
+  # dpkg-query exits 1 when it knows some of the names not at all (a new machine): those
+  # are missing like the rest, so its status is not a failure here.
+  installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "$@" 2>/dev/null | awk '$2 == "installed" {print $1}' || true)
   for p in "$@"; do
     grep -qxF "$p" <<<"$installed" || missing+=("$p")
   done
