@@ -1,5 +1,5 @@
 // The only code that reads and writes whole contact rows. Every value is a bound parameter.
-import { executeSql, fieldValues, newUuid, nowTimestamp, selectPage, selectRows, containsPattern } from "@/data";
+import { DEFAULT_COUNTRY, DEFAULT_CURRENCY, DEFAULT_PAYMENT_TERMS_DAYS, executeSql, fieldValues, newUuid, nowTimestamp, selectPage, selectRows, containsPattern } from "@/data";
 import type { PagedResult } from "@/data";
 import { CONTACT_INPUT_FIELDS, type Contact, type ContactInput, type ContactListQuery } from "./types";
 
@@ -21,7 +21,7 @@ export const CONTACT_DEFAULTS = {
   city: "",
   province: "",
   postal_code: "",
-  country: "South Africa",
+  country: DEFAULT_COUNTRY,
   shipping_address_line1: "",
   shipping_address_line2: "",
   shipping_city: "",
@@ -29,8 +29,8 @@ export const CONTACT_DEFAULTS = {
   shipping_postal_code: "",
   shipping_country: "",
   shipping_same_as_billing: 1,
-  currency: "ZAR",
-  payment_terms_days: 30,
+  currency: DEFAULT_CURRENCY,
+  payment_terms_days: DEFAULT_PAYMENT_TERMS_DAYS,
   notes: "",
   tags: "",
 } as const;

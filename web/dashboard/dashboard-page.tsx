@@ -2,7 +2,7 @@
 import { useEffect } from "react";
 import { useNavigate } from "react-router";
 import { CircleAlert, FileText, Plus, TrendingUp, type LucideIcon } from "lucide-react";
-import { useBusinessProfile } from "@/data";
+import { useBusinessCurrency } from "@/data";
 import { InvoiceStatusBadge } from "@/invoices";
 import { Button, ListRow, Money, TextCell, cn } from "@/ui";
 import { useDashboardStats, useRecentInvoices } from "./hooks";
@@ -43,7 +43,7 @@ export function DashboardPage() {
   useEffect(() => {
     if (stats && recentRows) markFirstFigures();
   }, [stats, recentRows]);
-  const currency = useBusinessProfile().data?.default_currency || "ZAR";
+  const currency = useBusinessCurrency();
 
   return (
     <div className="flex h-full min-h-0 flex-col gap-4">

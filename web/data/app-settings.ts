@@ -1,7 +1,8 @@
-// The application settings, a singleton row: its type, the columns a save writes and
-// their defaults, the check a save passes, its read and its save.
+// The application settings, a singleton row: its type, the columns a save writes (their
+// defaults are in defaults.ts), the check a save passes, its read and its save.
 import { executeSql, selectRows, type SqlValue } from "./database";
 import { nowTimestamp } from "./ids";
+import { APP_SETTINGS_FIELD_DEFAULTS, APP_SETTINGS_INSERT_FALLBACKS } from "./defaults";
 import { assignments, placeholders } from "./sql-helpers";
 
 export const APP_SETTINGS_ID = "app-settings-singleton";
@@ -60,31 +61,6 @@ export const APP_SETTINGS_SAVED_FIELDS: readonly SavedSettingsField[] = [
   "decimal_separator",
 ];
 
-/** Each saved column's default: a stored row missing a value (never the case with the schema)
- *  falls back to these, and the settings page's form starts from them. */
-export const APP_SETTINGS_FIELD_DEFAULTS: Pick<AppSettings, SavedSettingsField> = {
-  color_scheme: "system",
-  accent_color_hex: "#007AFF",
-  date_format: "dd/MM/yyyy",
-  first_day_of_week: 1,
-  notify_on_overdue_invoices: 1,
-  overdue_days_threshold: 7,
-  notify_on_quote_expiry: 1,
-  quote_expiry_warning_days: 3,
-  pdf_page_size: "A4",
-  show_advanced_features: 0,
-  thousand_separator: ",",
-  decimal_separator: ".",
-};
-
-// Used only when the row itself is missing; three differ from the update fallbacks.
-const INSERT_FALLBACK: Pick<AppSettings, SavedSettingsField> = {
-  ...APP_SETTINGS_FIELD_DEFAULTS,
-  accent_color_hex: "#0066FF",
-  date_format: "YYYY-MM-DD",
-  first_day_of_week: 0,
-};
-
 // The settings' yes/no columns. A boolean bound as-is would be stored as the text
 // "true"/"false", and "false" reads as set; numbers, NaN and null pass unchanged.
 const SETTINGS_FLAGS: ReadonlySet<SavedSettingsField> = new Set([
@@ -130,7 +106,7 @@ export async function saveAppSettings(patch: Partial<AppSettings>): Promise<void
     await executeSql(`UPDATE app_settings SET ${sets} WHERE id = ?`, [...values, now, APP_SETTINGS_ID]);
     return;
   }
-  const values = APP_SETTINGS_SAVED_FIELDS.map((f) => settingsValue(f, patch[f] ?? INSERT_FALLBACK[f]));
+  const values = APP_SETTINGS_SAVED_FIELDS.map((f) => settingsValue(f, patch[f] ?? APP_SETTINGS_INSERT_FALLBACKS[f]));
   refuseEqualSeparators(values);
   const columns = ["id", ...APP_SETTINGS_SAVED_FIELDS, "created_at", "updated_at"];
   await executeSql(

@@ -3,10 +3,10 @@
 import { useEffect, type ReactNode } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { hexToHsl, relativeLuminance } from "./colors";
+import { DEFAULT_ACCENT_COLOR } from "./defaults";
 import { useAppSettings } from "./settings-hooks";
 import { followStoredSeparators } from "./stored-separators";
 
-export const DEFAULT_ACCENT_COLOR = "#007AFF";
 export const DARK_SCHEME_QUERY = "(prefers-color-scheme: dark)";
 
 const NEAR_BLACK = "222 21% 6.5%";

@@ -1,5 +1,6 @@
 // The data layer's public face: pages and repositories import from "@/data".
 export * from "./native";
+export * from "./defaults";
 export * from "./database";
 export * from "./ids";
 export * from "./document-numbers";

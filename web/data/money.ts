@@ -1,4 +1,5 @@
 // How every amount is written, on screen and in the PDF documents.
+import { DEFAULT_CURRENCY } from "./defaults";
 
 export interface Currency {
   code: string;
@@ -87,7 +88,7 @@ function fixedTwoDecimals(value: number): string {
 }
 
 /** "-", the currency symbol, one space, the amount grouped by threes with two decimals. */
-export function formatMoney(amount: number, code = "ZAR"): string {
+export function formatMoney(amount: number, code: string = DEFAULT_CURRENCY): string {
   const negative = amount < 0;
   const sign = negative ? "-" : "";
   const symbol = currencySymbol(code);

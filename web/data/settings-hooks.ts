@@ -2,6 +2,7 @@
 import { queryOptions, useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { getAppSettings, saveAppSettings, type AppSettings } from "./app-settings";
 import { getBusinessProfile, saveBusinessProfile } from "./business-profile";
+import { DEFAULT_CURRENCY, withDefault } from "./defaults";
 import { settingsKeys } from "./query-keys";
 
 /** The cached reads of the two rows, for the hooks and for reading ahead at start. */
@@ -34,6 +35,12 @@ export function useUpdateAppSettings() {
 
 export function useBusinessProfile() {
   return useQuery(businessProfileQuery);
+}
+
+/** The business's default currency, in which amounts without a currency of their own are
+ *  shown; the default one while the profile is read, or when it names none. */
+export function useBusinessCurrency(): string {
+  return withDefault(useBusinessProfile().data?.default_currency, DEFAULT_CURRENCY);
 }
 
 export function useUpdateBusinessProfile() {

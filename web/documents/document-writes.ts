@@ -1,7 +1,7 @@
 // The statements that save an invoice or a quote: the document row, the counter and its
 // lines. Both kinds write the same way and differ only in table, columns and counter, so
 // each save is one batch built here and takes effect whole or not at all.
-import { assignments, fieldValues, placeholders, type BatchStatement, type SqlValue } from "@/data";
+import { DEFAULT_CURRENCY, assignments, fieldValues, placeholders, type BatchStatement, type SqlValue } from "@/data";
 import type { LineItemInput } from "./line-items";
 import { insertLineItemsStatement, type LineParentColumn } from "./line-items-sql";
 
@@ -19,7 +19,7 @@ export interface DocumentTable<F extends string> {
 export const DOCUMENT_DEFAULTS = {
   status: "draft",
   contact_id: null,
-  currency: "ZAR",
+  currency: DEFAULT_CURRENCY,
   exchange_rate: 1,
   discount_percent: 0,
   discount_label: "Discount",

@@ -1,6 +1,6 @@
 // The editor's in-memory line of an invoice or quote, and its conversions from and to
 // the stored line (line-items.ts).
-import { newUuid } from "@/data";
+import { DEFAULT_TAX_RATE, newUuid } from "@/data";
 import type { LineFields, LineItem, LineItemInput } from "./line-items";
 import type { ProductOption } from "./picker-options";
 
@@ -18,7 +18,7 @@ export function newEditorLine(): EditorLine {
     quantity: 1,
     unit_price: 0,
     unit: "",
-    tax_rate: 15,
+    tax_rate: DEFAULT_TAX_RATE,
     is_tax_inclusive: false,
     discount_percent: 0,
   };

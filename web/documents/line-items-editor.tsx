@@ -1,5 +1,6 @@
 import { GripVerticalIcon, PlusIcon, Trash2Icon } from "lucide-react";
 import type { ReactNode } from "react";
+import { DEFAULT_CURRENCY } from "@/data";
 import { Button, Input, Money, NumberInput, Separator, cn } from "@/ui";
 import { computeDocumentTotals, lineGrossAmount } from "./document-totals";
 import { newEditorLine, withProduct, type EditorLine } from "./editor-lines";
@@ -24,7 +25,7 @@ export function LineItemsEditor({
   onChange,
   docDiscountPercent = 0,
   onDocDiscountChange,
-  currency = "ZAR",
+  currency = DEFAULT_CURRENCY,
 }: LineItemsEditorProps) {
   const totals = computeDocumentTotals(items, docDiscountPercent);
   const money = (amount: number, prefix?: string) => <Money amount={amount} currency={currency} prefix={prefix} />;

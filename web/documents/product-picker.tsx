@@ -1,4 +1,4 @@
-import { useBusinessProfile } from "@/data";
+import { useBusinessCurrency } from "@/data";
 import { Money, OptionPicker } from "@/ui";
 import { useProductOptions, type ProductOption } from "./picker-options";
 
@@ -11,8 +11,7 @@ interface ProductPickerProps {
 
 export function ProductPicker({ value, onChange, placeholder = "Select product…" }: ProductPickerProps) {
   const options = useProductOptions().data ?? [];
-  const profile = useBusinessProfile().data;
-  const currency = profile?.default_currency ?? "ZAR";
+  const currency = useBusinessCurrency();
   return (
     <OptionPicker<ProductOption>
       options={options}

@@ -3,6 +3,7 @@
 // a stored document (edit); only their fields, texts and routes differ.
 import { useCallback, useEffect, useState, type BaseSyntheticEvent } from "react";
 import { useForm, type DefaultValues, type Path, type PathValue, type UseFormReturn } from "react-hook-form";
+import { DEFAULT_CURRENCY, withDefault } from "@/data";
 import { useRecordForm } from "@/ui";
 import { computeDocumentTotals, type DocumentTotals } from "./document-totals";
 import { newEditorLine, toEditorLines, toLineItemInputs, type EditorLine } from "./editor-lines";
@@ -117,7 +118,7 @@ export function useDocumentEditor<TValues extends DocumentInput, TProposal exten
 
   const number = fields.watch("number");
   const discountPercent = fields.watch("discount_percent") ?? 0;
-  const currency = fields.watch("currency") || "ZAR";
+  const currency = withDefault(fields.watch("currency"), DEFAULT_CURRENCY);
   const totals = computeDocumentTotals(lines, discountPercent);
 
   return {

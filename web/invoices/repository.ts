@@ -1,5 +1,7 @@
 // The invoice repository: every read and write of invoices and their lines.
 import {
+  DEFAULT_CURRENCY,
+  NO_PROFILE_NUMBERING,
   containsPattern,
   executeBatch,
   executeSql,
@@ -8,6 +10,7 @@ import {
   nowTimestamp,
   selectRows,
   type SqlValue,
+  withDefault,
 } from "@/data";
 import type { PagedResult } from "@/data";
 import {
@@ -116,7 +119,8 @@ export async function getNextInvoiceNumber(): Promise<NextInvoiceNumber> {
   );
   const row = rows[0];
   if (!row) {
-    return { number: (await firstFreeDocumentNumber("invoices", "INV-", 1)).number, prefix: "INV-", next: 1, terms: 30, tax: 15, currency: "ZAR" };
+    const { invoicePrefix: prefix, counter, terms, tax, currency } = NO_PROFILE_NUMBERING;
+    return { number: (await firstFreeDocumentNumber("invoices", prefix, counter)).number, prefix, next: counter, terms, tax, currency };
   }
   return {
     number: (await firstFreeDocumentNumber("invoices", row.invoice_prefix, row.invoice_next_number)).number,
@@ -124,7 +128,7 @@ export async function getNextInvoiceNumber(): Promise<NextInvoiceNumber> {
     next: row.invoice_next_number,
     terms: row.payment_terms_days,
     tax: row.default_tax_rate,
-    currency: row.default_currency || "ZAR",
+    currency: withDefault(row.default_currency, DEFAULT_CURRENCY),
   };
 }
 

@@ -1,6 +1,6 @@
 // How the catalogue shows types, categories and amounts on its pages.
 import { Layers, Package, Wrench, type LucideIcon } from "lucide-react";
-import { formatMoney, useBusinessProfile } from "@/data";
+import { formatMoney, useBusinessCurrency } from "@/data";
 import { cn, lookupStatus, statusBadge, type BadgeVariant } from "@/ui";
 import type { CategoryType, ProductTypeFilter } from "./types";
 
@@ -39,10 +39,9 @@ export function ColorDot({ color, className }: { color: string; className?: stri
   return <span className={cn("inline-block size-2.5 shrink-0 rounded-full", className)} style={{ backgroundColor: color }} />;
 }
 
-/** The business's default currency, the catalogue's ("ZAR" without a profile). */
+/** The business's default currency, the catalogue's. */
 export function useCatalogueCurrency(): string {
-  const { data: profile } = useBusinessProfile();
-  return profile?.default_currency ?? "ZAR";
+  return useBusinessCurrency();
 }
 
 /** Formats amounts as text in the catalogue's currency. */

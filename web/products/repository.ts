@@ -1,6 +1,6 @@
 // The only code that reads and writes product rows and reads the categories. Every value
 // is a bound parameter.
-import { containsPattern, executeSql, fieldValues, newUuid, nowTimestamp, selectPage, selectRows } from "@/data";
+import { DEFAULT_TAX_RATE, containsPattern, executeSql, fieldValues, newUuid, nowTimestamp, selectPage, selectRows } from "@/data";
 import type { PagedResult } from "@/data";
 import {
   PRODUCT_INPUT_FIELDS,
@@ -12,9 +12,6 @@ import {
   type ProductListRow,
 } from "./types";
 
-/** The VAT rate a product starts with when the business profile gives none. */
-export const FALLBACK_TAX_RATE = 15;
-
 /** What a new product holds in every field not given but its name and category. */
 export const PRODUCT_DEFAULTS = {
   product_description: "",
@@ -23,7 +20,7 @@ export const PRODUCT_DEFAULTS = {
   unit_price: 0,
   unit: "",
   cost: 0,
-  tax_rate: FALLBACK_TAX_RATE,
+  tax_rate: DEFAULT_TAX_RATE,
   is_tax_inclusive: 0,
   stock_tracked: 0,
   stock_on_hand: 0,
@@ -105,5 +102,5 @@ export function listCategoryOptions(): Promise<CategoryOption[]> {
 export async function getDefaultTaxRate(): Promise<number> {
   const rows = await selectRows<{ default_tax_rate: number | null }>("SELECT default_tax_rate FROM business_profile LIMIT 1");
   const rate = rows[0]?.default_tax_rate;
-  return typeof rate === "number" && Number.isFinite(rate) ? rate : FALLBACK_TAX_RATE;
+  return typeof rate === "number" && Number.isFinite(rate) ? rate : DEFAULT_TAX_RATE;
 }

@@ -1,5 +1,5 @@
 import { useNavigate } from "react-router";
-import { useBusinessProfile } from "@/data";
+import { useBusinessCurrency } from "@/data";
 import { Badge, ListPage, ListRow, Money, TextCell, statusBadge, useListPage, type ListColumn } from "@/ui";
 import { useExpenses } from "./hooks";
 import { EXPENSE_STATUS_BADGE, EXPENSE_STATUS_FILTERS } from "./status";
@@ -18,7 +18,7 @@ export function ExpensesPage() {
   const navigate = useNavigate();
   const list = useListPage(useExpenses, "all");
   // Expenses carry no currency of their own: they are in the business's.
-  const currency = useBusinessProfile().data?.default_currency || "ZAR";
+  const currency = useBusinessCurrency();
 
   return (
     <ListPage

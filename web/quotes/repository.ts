@@ -1,6 +1,8 @@
 // Quote reads and writes, and the conversion of a quote into a draft invoice.
 // Every multi-statement write goes as one batch, so it takes effect whole or not at all.
 import {
+  DEFAULT_CURRENCY,
+  NO_PROFILE_NUMBERING,
   addDays,
   containsPattern,
   executeBatch,
@@ -11,6 +13,7 @@ import {
   selectRows,
   toIsoDate,
   type BatchStatement,
+  withDefault,
 } from "@/data";
 import {
   DOCUMENT_INPUT_FIELDS,
@@ -110,8 +113,9 @@ export async function getNextQuoteNumber(): Promise<NextQuoteNumber> {
   }>("SELECT quote_prefix, quote_next_number, default_tax_rate, default_currency FROM business_profile LIMIT 1");
   const profile = rows[0];
   if (!profile) {
-    const { number } = await firstFreeDocumentNumber("quotes", "Q-", 1);
-    return { number, prefix: "Q-", next: 1, tax: 15, currency: "ZAR" };
+    const { quotePrefix: prefix, counter, tax, currency } = NO_PROFILE_NUMBERING;
+    const { number } = await firstFreeDocumentNumber("quotes", prefix, counter);
+    return { number, prefix, next: counter, tax, currency };
   }
   const { number } = await firstFreeDocumentNumber("quotes", profile.quote_prefix, profile.quote_next_number);
   return {
@@ -119,7 +123,7 @@ export async function getNextQuoteNumber(): Promise<NextQuoteNumber> {
     prefix: profile.quote_prefix,
     next: profile.quote_next_number,
     tax: profile.default_tax_rate,
-    currency: profile.default_currency || "ZAR",
+    currency: withDefault(profile.default_currency, DEFAULT_CURRENCY),
   };
 }
 

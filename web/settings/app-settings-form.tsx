@@ -1,7 +1,7 @@
 // The application settings form: appearance, regional formats, PDF page size, warning
 // thresholds, and the danger zone.
 import { Controller, useForm } from "react-hook-form";
-import { useUpdateAppSettings, type AppSettings } from "@/data";
+import { DEFAULT_ACCENT_COLOR, useUpdateAppSettings, type AppSettings } from "@/data";
 import { FormField, FormNumberInput, Input, toast } from "@/ui";
 import { COLOR_SCHEMES, DECIMAL_SEPARATORS, FIRST_DAYS, PAGE_SIZES, THOUSAND_SEPARATORS } from "./app-settings-choices";
 import { appSettingsFormValues } from "./app-settings-form-base";
@@ -72,13 +72,13 @@ export function AppSettingsForm({ settings }: { settings: AppSettings }) {
                     type="color"
                     aria-label="Accent colour picker"
                     className="h-7 w-12 cursor-pointer px-0.5"
-                    value={field.value ?? "#007AFF"}
+                    value={field.value ?? DEFAULT_ACCENT_COLOR}
                     onChange={(event) => field.onChange(event.target.value)}
                   />
                   <Input
                     id="settings-accent_color_hex"
                     className="h-7 text-xs font-mono flex-1"
-                    placeholder="#007AFF"
+                    placeholder={DEFAULT_ACCENT_COLOR}
                     value={field.value ?? ""}
                     onChange={(event) => field.onChange(event.target.value)}
                   />

@@ -4,6 +4,7 @@ import { useQueryClient } from "@tanstack/react-query";
 import { Controller, useForm, type UseFormRegister } from "react-hook-form";
 import {
   CURRENCIES,
+  DEFAULT_CURRENCY,
   MAX_PAYMENT_TERMS_DAYS,
   invoiceKeys,
   quoteKeys,
@@ -123,7 +124,7 @@ export function BusinessProfileForm({ profile }: { profile: BusinessProfile }) {
                   id="profile-default_currency"
                   choices={CURRENCY_CHOICES}
                   value={field.value}
-                  fallback="ZAR"
+                  fallback={DEFAULT_CURRENCY}
                   onChange={field.onChange}
                 />
               )}

@@ -7,7 +7,7 @@ import { cn } from "./cn";
 
 export interface MoneyProps {
   amount: number;
-  /** Currency code; "ZAR" when absent. */
+  /** Currency code; the default currency when absent. */
   currency?: string;
   /** Written before the amount on the same line, e.g. the minus of a discount. */
   prefix?: string;
