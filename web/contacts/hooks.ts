@@ -1,7 +1,7 @@
 // Pages read and write contacts only through these hooks, under `contactKeys` (web/data).
 // Contact writes also mark the document pickers' contact lists stale.
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
-import { contactKeys, pickerKeys } from "@/data";
+import { useQuery } from "@tanstack/react-query";
+import { contactKeys, pickerKeys, recordWriteHooks } from "@/data";
 import { createContact, getContact, listContacts, updateContact } from "./repository";
 import type { ContactInput, ContactRole } from "./types";
 
@@ -20,26 +20,12 @@ export function useContact(id: string | undefined) {
   });
 }
 
-// Invalidation is fired, not awaited: the save resolves once its SQL has returned.
-export function useCreateContact() {
-  const queryClient = useQueryClient();
-  return useMutation({
-    mutationFn: (input: ContactInput) => createContact(input),
-    onSuccess: () => {
-      void queryClient.invalidateQueries({ queryKey: contactKeys.lists });
-      void queryClient.invalidateQueries({ queryKey: pickerKeys.contacts });
-    },
-  });
-}
+const contactWrites = recordWriteHooks<ContactInput>({
+  create: createContact,
+  update: updateContact,
+  touchedByCreate: () => [contactKeys.lists, pickerKeys.contacts],
+  touchedByUpdate: (id) => [contactKeys.lists, pickerKeys.contacts, contactKeys.detail(id)],
+});
 
-export function useUpdateContact() {
-  const queryClient = useQueryClient();
-  return useMutation({
-    mutationFn: ({ id, data }: { id: string; data: ContactInput }) => updateContact(id, data),
-    onSuccess: (_result, { id }) => {
-      void queryClient.invalidateQueries({ queryKey: contactKeys.lists });
-      void queryClient.invalidateQueries({ queryKey: pickerKeys.contacts });
-      void queryClient.invalidateQueries({ queryKey: contactKeys.detail(id) });
-    },
-  });
-}
+export const useCreateContact = contactWrites.useCreate;
+export const useUpdateContact = contactWrites.useUpdate;

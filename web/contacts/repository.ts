@@ -1,7 +1,20 @@
 // The only code that reads and writes whole contact rows. Every value is a bound parameter.
-import { DEFAULT_COUNTRY, DEFAULT_CURRENCY, DEFAULT_PAYMENT_TERMS_DAYS, executeSql, fieldValues, newUuid, nowTimestamp, selectPage, selectRows, containsPattern } from "@/data";
+import {
+  DEFAULT_COUNTRY,
+  DEFAULT_CURRENCY,
+  DEFAULT_PAYMENT_TERMS_DAYS,
+  containsPattern,
+  executeBatch,
+  insertRowStatement,
+  newUuid,
+  nowTimestamp,
+  selectPage,
+  selectRows,
+  updateRowStatement,
+  type TableWrites,
+} from "@/data";
 import type { PagedResult } from "@/data";
-import { CONTACT_INPUT_FIELDS, type Contact, type ContactInput, type ContactListQuery } from "./types";
+import { CONTACT_INPUT_FIELDS, type Contact, type ContactInput, type ContactInputField, type ContactListQuery } from "./types";
 
 /** What a new contact holds in every field not given; the form starts from these too. */
 export const CONTACT_DEFAULTS = {
@@ -35,8 +48,6 @@ export const CONTACT_DEFAULTS = {
   tags: "",
 } as const;
 
-const FLAGS = ["shipping_same_as_billing"] as const;
-
 export async function listContacts({
   role,
   page = 1,
@@ -67,54 +78,22 @@ export async function getContact(id: string): Promise<Contact | null> {
   return rows[0] ?? null;
 }
 
+const CONTACT_WRITES: TableWrites<ContactInputField> = {
+  table: "contacts",
+  fields: CONTACT_INPUT_FIELDS,
+  createFallbacks: CONTACT_DEFAULTS,
+  flags: ["shipping_same_as_billing"],
+  createdWith: { is_archived: 0 },
+};
+
 /** Inserts a new contact and returns its id; absent or null fields take their fallback. */
 export async function createContact(input: ContactInput): Promise<string> {
   const id = newUuid();
-  const now = nowTimestamp();
-  await executeSql(
-    `INSERT INTO contacts (
-      id,
-      display_name, company_name, first_name, last_name,
-      role,
-      email, phone, mobile, website, vat_number, reference_code,
-      address_line1, address_line2, city, province, postal_code,
-      country,
-      shipping_address_line1, shipping_address_line2, shipping_city, shipping_province, shipping_postal_code, shipping_country,
-      shipping_same_as_billing,
-      currency,
-      payment_terms_days,
-      notes, tags,
-      is_archived,
-      created_at, updated_at
-    ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
-    [
-      id,
-      ...fieldValues(input, CONTACT_INPUT_FIELDS, { fallbacks: CONTACT_DEFAULTS, flags: FLAGS }),
-      0,
-      now,
-      now,
-    ],
-  );
+  await executeBatch([insertRowStatement(CONTACT_WRITES, id, input, nowTimestamp())]);
   return id;
 }
 
 /** Overwrites the 28 fields; a missing one is bound as NULL, which the database refuses. */
 export async function updateContact(id: string, data: ContactInput): Promise<void> {
-  await executeSql(
-    `UPDATE contacts SET
-      display_name = ?, company_name = ?, first_name = ?, last_name = ?,
-      role = ?,
-      email = ?, phone = ?, mobile = ?, website = ?, vat_number = ?, reference_code = ?,
-      address_line1 = ?, address_line2 = ?, city = ?, province = ?, postal_code = ?,
-      country = ?,
-      shipping_address_line1 = ?, shipping_address_line2 = ?, shipping_city = ?,
-      shipping_province = ?, shipping_postal_code = ?, shipping_country = ?,
-      shipping_same_as_billing = ?,
-      currency = ?,
-      payment_terms_days = ?,
-      notes = ?, tags = ?,
-      updated_at = ?
-    WHERE id = ?`,
-    [...fieldValues(data, CONTACT_INPUT_FIELDS, { flags: FLAGS }), nowTimestamp(), id],
-  );
+  await executeBatch([updateRowStatement(CONTACT_WRITES, id, data, nowTimestamp())]);
 }

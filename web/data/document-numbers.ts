@@ -2,6 +2,7 @@
 // hand can collide with a later counter value; proposals then skip the taken ones,
 // or every save with the proposal would fail on the UNIQUE number.
 import { selectRows } from "./database";
+import { DEFAULT_CURRENCY, NO_PROFILE_NUMBERING, withDefault } from "./defaults";
 import { placeholders } from "./sql-helpers";
 
 export type NumberedTable = "invoices" | "quotes";
@@ -37,4 +38,61 @@ export async function firstFreeDocumentNumber(
     const free = candidates.findIndex((n) => !taken.has(n));
     if (free >= 0) return { number: candidates[free], counter: start + free };
   }
+}
+
+/** What a new document starts from: its proposed number, the counter and prefix it was
+ *  made from, and the business's default VAT rate and currency. */
+export interface NextDocumentNumber {
+  number: string;
+  prefix: string;
+  next: number;
+  tax: number;
+  currency: string;
+}
+
+// Each kind's own fixed statement over the first profile row: its prefix and counter,
+// and for invoices the payment terms.
+const NUMBERING: Record<NumberedTable, { sql: string; prefix: string; counter: string; noProfilePrefix: string }> = {
+  invoices: {
+    sql: "SELECT invoice_prefix, invoice_next_number, payment_terms_days, default_tax_rate, default_currency FROM business_profile LIMIT 1",
+    prefix: "invoice_prefix",
+    counter: "invoice_next_number",
+    noProfilePrefix: NO_PROFILE_NUMBERING.invoicePrefix,
+  },
+  quotes: {
+    sql: "SELECT quote_prefix, quote_next_number, default_tax_rate, default_currency FROM business_profile LIMIT 1",
+    prefix: "quote_prefix",
+    counter: "quote_next_number",
+    noProfilePrefix: NO_PROFILE_NUMBERING.quotePrefix,
+  },
+};
+
+/**
+ * The next invoice's or quote's number, the first free one from the profile's counter,
+ * and the profile's defaults, as stored (0 included); the currency by `withDefault`.
+ * Invoices also carry the payment terms. Without a profile row, the fixed fallbacks.
+ */
+export async function nextDocumentNumber(table: "invoices"): Promise<NextDocumentNumber & { terms: number }>;
+export async function nextDocumentNumber(table: "quotes"): Promise<NextDocumentNumber>;
+export async function nextDocumentNumber(table: NumberedTable): Promise<NextDocumentNumber & { terms?: number }> {
+  const numbering = NUMBERING[table];
+  const [row] = await selectRows<Record<string, unknown>>(numbering.sql);
+  const withTerms = (next: NextDocumentNumber, terms: number) => (table === "invoices" ? { ...next, terms } : next);
+  if (!row) {
+    const { counter, tax, currency, terms } = NO_PROFILE_NUMBERING;
+    const prefix = numbering.noProfilePrefix;
+    const { number } = await firstFreeDocumentNumber(table, prefix, counter);
+    return withTerms({ number, prefix, next: counter, tax, currency }, terms);
+  }
+  const prefix = row[numbering.prefix] as string;
+  const counter = row[numbering.counter] as number;
+  const { number } = await firstFreeDocumentNumber(table, prefix, counter);
+  const next = {
+    number,
+    prefix,
+    next: counter,
+    tax: row.default_tax_rate as number,
+    currency: withDefault(row.default_currency as string | null, DEFAULT_CURRENCY),
+  };
+  return withTerms(next, row.payment_terms_days as number);
 }

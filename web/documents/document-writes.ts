@@ -1,7 +1,14 @@
 // The statements that save an invoice or a quote: the document row, the counter and its
 // lines. Both kinds write the same way and differ only in table, columns and counter, so
 // each save is one batch built here and takes effect whole or not at all.
-import { DEFAULT_CURRENCY, assignments, fieldValues, placeholders, type BatchStatement, type SqlValue } from "@/data";
+import {
+  DEFAULT_CURRENCY,
+  insertRowStatement,
+  updateRowStatement,
+  type BatchStatement,
+  type SqlValue,
+  type TableWrites,
+} from "@/data";
 import type { LineItemInput } from "./line-items";
 import { insertLineItemsStatement, type LineParentColumn } from "./line-items-sql";
 
@@ -32,6 +39,10 @@ export const DOCUMENT_DEFAULTS = {
  *  or a 0 that is given is written as given. Number and dates go as given. */
 const CREATE_FALLBACKS: Readonly<Record<string, SqlValue>> = { ...DOCUMENT_DEFAULTS, po_number: "" };
 
+function writesOf<F extends string>(doc: DocumentTable<F>, createFallbacks?: Partial<Record<F, SqlValue>>): TableWrites<F> {
+  return { table: doc.table, fields: doc.fields, createFallbacks };
+}
+
 /** Raises a document counter by one; the table holds the one singleton row, so no condition. */
 export function advanceCounterStatement(counter: DocumentCounterColumn, now: string): BatchStatement {
   return { sql: `UPDATE business_profile SET ${counter} = ${counter} + 1, updated_at = ?`, params: [now] };
@@ -58,13 +69,7 @@ export function createDocumentStatements<F extends string>(
   incrementNumber: boolean,
   now: string,
 ): BatchStatement[] {
-  const columns = ["id", ...doc.fields, "created_at", "updated_at"];
-  const statements: BatchStatement[] = [
-    {
-      sql: `INSERT INTO ${doc.table} (${columns.join(", ")}) VALUES (${placeholders(columns.length)})`,
-      params: [id, ...fieldValues(data, doc.fields, { fallbacks: CREATE_FALLBACKS as Partial<Record<F, SqlValue>> }), now, now],
-    },
-  ];
+  const statements: BatchStatement[] = [insertRowStatement(writesOf(doc, CREATE_FALLBACKS as Partial<Record<F, SqlValue>>), id, data, now)];
   if (incrementNumber) statements.push(advanceCounterStatement(doc.counter, now));
   return withLines(statements, doc.lineParent, id, lines, now);
 }
@@ -78,12 +83,8 @@ export function updateDocumentStatements<F extends string>(
   lines: readonly LineItemInput[],
   now: string,
 ): BatchStatement[] {
-  const sets = assignments([...doc.fields, "updated_at"]);
   const statements: BatchStatement[] = [
-    {
-      sql: `UPDATE ${doc.table} SET ${sets} WHERE id = ?`,
-      params: [...fieldValues(data, doc.fields), now, id],
-    },
+    updateRowStatement(writesOf(doc), id, data, now),
     { sql: `DELETE FROM line_items WHERE ${doc.lineParent} = ?`, params: [id] },
   ];
   return withLines(statements, doc.lineParent, id, lines, now);

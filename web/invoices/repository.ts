@@ -1,16 +1,13 @@
 // The invoice repository: every read and write of invoices and their lines.
 import {
-  DEFAULT_CURRENCY,
-  NO_PROFILE_NUMBERING,
   containsPattern,
   executeBatch,
   executeSql,
-  firstFreeDocumentNumber,
+  nextDocumentNumber,
   newUuid,
   nowTimestamp,
   selectRows,
   type SqlValue,
-  withDefault,
 } from "@/data";
 import type { PagedResult } from "@/data";
 import {
@@ -105,31 +102,8 @@ export async function getInvoiceForEdit(id: string): Promise<InvoiceForEdit> {
   return { inv: rows[0], items };
 }
 
-interface NumberingRow {
-  invoice_prefix: string;
-  invoice_next_number: number;
-  payment_terms_days: number;
-  default_tax_rate: number;
-  default_currency: string | null;
-}
-
-export async function getNextInvoiceNumber(): Promise<NextInvoiceNumber> {
-  const rows = await selectRows<NumberingRow>(
-    "SELECT invoice_prefix, invoice_next_number, payment_terms_days, default_tax_rate, default_currency FROM business_profile LIMIT 1",
-  );
-  const row = rows[0];
-  if (!row) {
-    const { invoicePrefix: prefix, counter, terms, tax, currency } = NO_PROFILE_NUMBERING;
-    return { number: (await firstFreeDocumentNumber("invoices", prefix, counter)).number, prefix, next: counter, terms, tax, currency };
-  }
-  return {
-    number: (await firstFreeDocumentNumber("invoices", row.invoice_prefix, row.invoice_next_number)).number,
-    prefix: row.invoice_prefix,
-    next: row.invoice_next_number,
-    terms: row.payment_terms_days,
-    tax: row.default_tax_rate,
-    currency: withDefault(row.default_currency, DEFAULT_CURRENCY),
-  };
+export function getNextInvoiceNumber(): Promise<NextInvoiceNumber> {
+  return nextDocumentNumber("invoices");
 }
 
 /** The invoice form's fields, in the column order of the invoice writes. */

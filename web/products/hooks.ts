@@ -1,8 +1,8 @@
 // The catalogue pages read and write products and categories only through these hooks,
 // under `productKeys` and `categoryKeys` (web/data). Product writes also mark the
 // document pickers' product list stale.
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
-import { categoryKeys, invalidateKeys, pickerKeys, productKeys } from "@/data";
+import { useQuery } from "@tanstack/react-query";
+import { categoryKeys, pickerKeys, productKeys, recordWriteHooks } from "@/data";
 import {
   createProduct,
   getDefaultTaxRate,
@@ -44,19 +44,12 @@ export function useDefaultTaxRate(enabled: boolean) {
   return useQuery({ queryKey: productKeys.defaultTaxRate, queryFn: getDefaultTaxRate, enabled });
 }
 
-export function useCreateProduct() {
-  const queryClient = useQueryClient();
-  return useMutation({
-    mutationFn: (input: ProductInput) => createProduct(input),
-    onSuccess: () => invalidateKeys(queryClient, [productKeys.lists, pickerKeys.products]),
-  });
-}
+const productWrites = recordWriteHooks<ProductInput>({
+  create: createProduct,
+  update: updateProduct,
+  touchedByCreate: () => [productKeys.lists, pickerKeys.products],
+  touchedByUpdate: (id) => [productKeys.lists, pickerKeys.products, productKeys.detail(id)],
+});
 
-export function useUpdateProduct() {
-  const queryClient = useQueryClient();
-  return useMutation({
-    mutationFn: ({ id, data }: { id: string; data: ProductInput }) => updateProduct(id, data),
-    onSuccess: (_result, { id }) =>
-      invalidateKeys(queryClient, [productKeys.lists, pickerKeys.products, productKeys.detail(id)]),
-  });
-}
+export const useCreateProduct = productWrites.useCreate;
+export const useUpdateProduct = productWrites.useUpdate;

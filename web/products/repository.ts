@@ -1,6 +1,17 @@
 // The only code that reads and writes product rows and reads the categories. Every value
 // is a bound parameter.
-import { DEFAULT_TAX_RATE, containsPattern, executeSql, fieldValues, newUuid, nowTimestamp, selectPage, selectRows } from "@/data";
+import {
+  DEFAULT_TAX_RATE,
+  containsPattern,
+  executeBatch,
+  insertRowStatement,
+  newUuid,
+  nowTimestamp,
+  selectPage,
+  selectRows,
+  updateRowStatement,
+  type TableWrites,
+} from "@/data";
 import type { PagedResult } from "@/data";
 import {
   PRODUCT_INPUT_FIELDS,
@@ -8,6 +19,7 @@ import {
   type CategoryOption,
   type Product,
   type ProductInput,
+  type ProductInputField,
   type ProductListQuery,
   type ProductListRow,
 } from "./types";
@@ -26,8 +38,6 @@ export const PRODUCT_DEFAULTS = {
   stock_on_hand: 0,
   stock_reorder_point: 0,
 } as const;
-
-const FLAGS = ["is_tax_inclusive", "stock_tracked"] as const;
 
 export async function listProducts({
   type,
@@ -57,6 +67,14 @@ export async function getProduct(id: string): Promise<Product | null> {
   return rows[0] ?? null;
 }
 
+const PRODUCT_WRITES: TableWrites<ProductInputField> = {
+  table: "products",
+  fields: PRODUCT_INPUT_FIELDS,
+  createFallbacks: PRODUCT_DEFAULTS,
+  flags: ["is_tax_inclusive", "stock_tracked"],
+  createdWith: { is_archived: 0 },
+};
+
 /**
  * Inserts a new product and returns its id. Only absent or null fields take their fallback:
  * an empty text or a 0 is written as given, and a not-a-number (an emptied number field)
@@ -64,28 +82,13 @@ export async function getProduct(id: string): Promise<Product | null> {
  */
 export async function createProduct(input: ProductInput): Promise<string> {
   const id = newUuid();
-  const now = nowTimestamp();
-  await executeSql(
-    `INSERT INTO products (
-      id, name, product_description, sku, type, unit_price, unit, cost, tax_rate,
-      is_tax_inclusive, stock_tracked, stock_on_hand, stock_reorder_point, category_id,
-      is_archived, created_at, updated_at
-    ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
-    [id, ...fieldValues(input, PRODUCT_INPUT_FIELDS, { fallbacks: PRODUCT_DEFAULTS, flags: FLAGS }), 0, now, now],
-  );
+  await executeBatch([insertRowStatement(PRODUCT_WRITES, id, input, nowTimestamp())]);
   return id;
 }
 
 /** Overwrites the thirteen fields; a missing one is bound as NULL (refused, except the category). */
 export async function updateProduct(id: string, data: ProductInput): Promise<void> {
-  await executeSql(
-    `UPDATE products SET
-      name = ?, product_description = ?, sku = ?, type = ?, unit_price = ?, unit = ?, cost = ?, tax_rate = ?,
-      is_tax_inclusive = ?, stock_tracked = ?, stock_on_hand = ?, stock_reorder_point = ?, category_id = ?,
-      updated_at = ?
-    WHERE id = ?`,
-    [...fieldValues(data, PRODUCT_INPUT_FIELDS, { flags: FLAGS }), nowTimestamp(), id],
-  );
+  await executeBatch([updateRowStatement(PRODUCT_WRITES, id, data, nowTimestamp())]);
 }
 
 export function listCategories(): Promise<Category[]> {

@@ -1,19 +1,17 @@
 // Quote reads and writes, and the conversion of a quote into a draft invoice.
 // Every multi-statement write goes as one batch, so it takes effect whole or not at all.
 import {
-  DEFAULT_CURRENCY,
-  NO_PROFILE_NUMBERING,
   addDays,
   containsPattern,
   executeBatch,
   firstFreeDocumentNumber,
+  nextDocumentNumber,
   newUuid,
   nowTimestamp,
   selectPage,
   selectRows,
   toIsoDate,
   type BatchStatement,
-  withDefault,
 } from "@/data";
 import {
   DOCUMENT_INPUT_FIELDS,
@@ -104,27 +102,8 @@ export async function getQuoteForEdit(id: string): Promise<QuoteForEdit> {
   return { quote: rows[0], items };
 }
 
-export async function getNextQuoteNumber(): Promise<NextQuoteNumber> {
-  const rows = await selectRows<{
-    quote_prefix: string;
-    quote_next_number: number;
-    default_tax_rate: number;
-    default_currency: string | null;
-  }>("SELECT quote_prefix, quote_next_number, default_tax_rate, default_currency FROM business_profile LIMIT 1");
-  const profile = rows[0];
-  if (!profile) {
-    const { quotePrefix: prefix, counter, tax, currency } = NO_PROFILE_NUMBERING;
-    const { number } = await firstFreeDocumentNumber("quotes", prefix, counter);
-    return { number, prefix, next: counter, tax, currency };
-  }
-  const { number } = await firstFreeDocumentNumber("quotes", profile.quote_prefix, profile.quote_next_number);
-  return {
-    number,
-    prefix: profile.quote_prefix,
-    next: profile.quote_next_number,
-    tax: profile.default_tax_rate,
-    currency: withDefault(profile.default_currency, DEFAULT_CURRENCY),
-  };
+export function getNextQuoteNumber(): Promise<NextQuoteNumber> {
+  return nextDocumentNumber("quotes");
 }
 
 /** The quote form's fields, in the column order of the quote writes. */
