@@ -1,7 +1,7 @@
 // Pages read and write contacts only through these hooks, under `contactKeys` (web/data).
 // Contact writes also mark the document pickers' contact lists stale.
 import { useQuery } from "@tanstack/react-query";
-import { contactKeys, pickerKeys, recordWriteHooks } from "@/data";
+import { contactKeys, recordWriteHooks, touchedBy } from "@/data";
 import { createContact, getContact, listContacts, updateContact } from "./repository";
 import type { ContactInput, ContactRole } from "./types";
 
@@ -23,8 +23,8 @@ export function useContact(id: string | undefined) {
 const contactWrites = recordWriteHooks<ContactInput>({
   create: createContact,
   update: updateContact,
-  touchedByCreate: () => [contactKeys.lists, pickerKeys.contacts],
-  touchedByUpdate: (id) => [contactKeys.lists, pickerKeys.contacts, contactKeys.detail(id)],
+  touchedByCreate: touchedBy.contactCreated,
+  touchedByUpdate: touchedBy.contactUpdated,
 });
 
 export const useCreateContact = contactWrites.useCreate;

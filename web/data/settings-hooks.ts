@@ -1,9 +1,10 @@
 // The cached reads of the two singleton rows and their saves, for the pages.
-import { queryOptions, useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { queryOptions, useQuery } from "@tanstack/react-query";
 import { getAppSettings, saveAppSettings, type AppSettings } from "./app-settings";
 import { getBusinessProfile, saveBusinessProfile } from "./business-profile";
 import { DEFAULT_CURRENCY, withDefault } from "./defaults";
-import { settingsKeys } from "./query-keys";
+import { settingsKeys, touchedBy } from "./query-keys";
+import { writeHook } from "./write-hooks";
 
 /** The cached reads of the two rows, for the hooks and for reading ahead at start. */
 export const appSettingsQuery = queryOptions({ queryKey: settingsKeys.appSettings, queryFn: getAppSettings });
@@ -22,16 +23,8 @@ export function useAppSettings<T = AppSettings | null>(options: UseAppSettingsOp
   });
 }
 
-export function useUpdateAppSettings() {
-  const queryClient = useQueryClient();
-  return useMutation({
-    mutationFn: saveAppSettings,
-    onSuccess: () => {
-      // Not awaited: the save resolves without waiting for the refetch.
-      void queryClient.invalidateQueries({ queryKey: settingsKeys.appSettings });
-    },
-  });
-}
+/** Saves a partial settings row; the cached row is read again. */
+export const useUpdateAppSettings = writeHook(saveAppSettings, () => touchedBy.appSettingsSaved());
 
 export function useBusinessProfile() {
   return useQuery(businessProfileQuery);
@@ -43,12 +36,5 @@ export function useBusinessCurrency(): string {
   return withDefault(useBusinessProfile().data?.default_currency, DEFAULT_CURRENCY);
 }
 
-export function useUpdateBusinessProfile() {
-  const queryClient = useQueryClient();
-  return useMutation({
-    mutationFn: saveBusinessProfile,
-    onSuccess: () => {
-      void queryClient.invalidateQueries({ queryKey: settingsKeys.businessProfile });
-    },
-  });
-}
+/** Saves the whole profile; the cached row is read again, the reads of its defaults reset. */
+export const useUpdateBusinessProfile = writeHook(saveBusinessProfile, () => touchedBy.businessProfileSaved());

@@ -1,16 +1,16 @@
 // The mutation hooks of every write are made here, one way: the write runs, and once it
-// has succeeded the cache is refreshed as the write names it (invalidate.ts). The refresh
+// has succeeded the cache is refreshed as query-keys/writes.ts names it. The refresh
 // is issued, not awaited: a save resolves as soon as its SQL has returned.
 import { useMutation, useQueryClient } from "@tanstack/react-query";
-import { invalidateKeys, type QueryKeys } from "./invalidate";
+import { refreshAfterWrite, type CacheRefresh } from "./invalidate";
 
-/** The hook of one write; `touched` names the cached reads its success makes stale. */
-export function writeHook<V, R>(write: (variables: V) => Promise<R>, touched: (result: R, variables: V) => QueryKeys) {
+/** The hook of one write; `touched` says how its success refreshes the cache (`touchedBy`). */
+export function writeHook<V, R>(write: (variables: V) => Promise<R>, touched: (result: R, variables: V) => CacheRefresh) {
   return function useWrite() {
     const client = useQueryClient();
     return useMutation({
       mutationFn: write,
-      onSuccess: (result: R, variables: V) => invalidateKeys(client, touched(result, variables)),
+      onSuccess: (result: R, variables: V) => refreshAfterWrite(client, touched(result, variables)),
     });
   };
 }
@@ -19,8 +19,8 @@ export function writeHook<V, R>(write: (variables: V) => Promise<R>, touched: (r
 export function recordWriteHooks<I>(writes: {
   create: (input: I) => Promise<string>;
   update: (id: string, input: I) => Promise<void>;
-  touchedByCreate: (id: string) => QueryKeys;
-  touchedByUpdate: (id: string) => QueryKeys;
+  touchedByCreate: (id: string) => CacheRefresh;
+  touchedByUpdate: (id: string) => CacheRefresh;
 }) {
   return {
     useCreate: writeHook((input: I) => writes.create(input), (id) => writes.touchedByCreate(id)),

@@ -1,7 +1,7 @@
-// Query and mutation hooks of invoices: they read under `invoiceKeys` and name what each
-// write makes stale.
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
-import { dashboardKeys, invalidateKeys, invoiceKeys } from "@/data";
+// Query and mutation hooks of invoices: they read under `invoiceKeys`; what each write
+// makes stale is named in `touchedBy` (web/data/query-keys/writes.ts).
+import { useQuery } from "@tanstack/react-query";
+import { invoiceKeys, touchedBy, writeHook } from "@/data";
 import type { LineItemInput } from "@/documents";
 import {
   createInvoice,
@@ -42,59 +42,23 @@ export function useNextInvoiceNumber(enabled: boolean) {
   return useQuery({ queryKey: invoiceKeys.nextNumber, queryFn: getNextInvoiceNumber, enabled });
 }
 
-function useInvalidate() {
-  const client = useQueryClient();
-  return (keys: readonly (readonly unknown[])[]) => invalidateKeys(client, keys);
-}
+export const useCreateInvoice = writeHook(
+  ({ data, lineItems, incrementNumber }: { data: InvoiceInput; lineItems: LineItemInput[]; incrementNumber: boolean }) =>
+    createInvoice(data, lineItems, incrementNumber),
+  (id) => touchedBy.invoiceCreated(id),
+);
 
-export function useCreateInvoice() {
-  const invalidate = useInvalidate();
-  return useMutation({
-    mutationFn: ({ data, lineItems, incrementNumber }: { data: InvoiceInput; lineItems: LineItemInput[]; incrementNumber: boolean }) =>
-      createInvoice(data, lineItems, incrementNumber),
-    onSuccess: (id) => {
-      invalidate([invoiceKeys.lists, invoiceKeys.detail(id), invoiceKeys.nextNumber, dashboardKeys.stats, dashboardKeys.recentInvoices]);
-    },
-  });
-}
+export const useUpdateInvoice = writeHook(
+  ({ id, data, lineItems }: { id: string; data: InvoiceInput; lineItems: LineItemInput[] }) => updateInvoice(id, data, lineItems),
+  (_result, { id }) => touchedBy.invoiceUpdated(id),
+);
 
-export function useUpdateInvoice() {
-  const invalidate = useInvalidate();
-  return useMutation({
-    mutationFn: ({ id, data, lineItems }: { id: string; data: InvoiceInput; lineItems: LineItemInput[] }) =>
-      updateInvoice(id, data, lineItems),
-    onSuccess: (_result, { id }) => {
-      invalidate([
-        invoiceKeys.lists,
-        invoiceKeys.detail(id),
-        invoiceKeys.edit(id),
-        invoiceKeys.nextNumber,
-        dashboardKeys.stats,
-        dashboardKeys.recentInvoices,
-      ]);
-    },
-  });
-}
+export const useMarkInvoicePaid = writeHook(
+  (id: string) => markInvoicePaid(id),
+  (_result, id) => touchedBy.invoicePaid(id),
+);
 
-export function useMarkInvoicePaid() {
-  const invalidate = useInvalidate();
-  return useMutation({
-    mutationFn: (id: string) => markInvoicePaid(id),
-    // The edit read goes stale too: a form opened before would otherwise save the old
-    // status over the payment.
-    onSuccess: (_result, id) => {
-      invalidate([invoiceKeys.detail(id), invoiceKeys.lists, dashboardKeys.stats, invoiceKeys.edit(id), dashboardKeys.recentInvoices]);
-    },
-  });
-}
-
-export function useVoidInvoice() {
-  const invalidate = useInvalidate();
-  return useMutation({
-    mutationFn: (id: string) => voidInvoice(id),
-    // A void invoice leaves the start page's figures and its recent list.
-    onSuccess: (_result, id) => {
-      invalidate([invoiceKeys.detail(id), invoiceKeys.lists, dashboardKeys.stats, dashboardKeys.recentInvoices]);
-    },
-  });
-}
+export const useVoidInvoice = writeHook(
+  (id: string) => voidInvoice(id),
+  (_result, id) => touchedBy.invoiceVoided(id),
+);

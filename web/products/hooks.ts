@@ -2,7 +2,7 @@
 // under `productKeys` and `categoryKeys` (web/data). Product writes also mark the
 // document pickers' product list stale.
 import { useQuery } from "@tanstack/react-query";
-import { categoryKeys, pickerKeys, productKeys, recordWriteHooks } from "@/data";
+import { categoryKeys, productKeys, recordWriteHooks, touchedBy } from "@/data";
 import {
   createProduct,
   getDefaultTaxRate,
@@ -47,8 +47,8 @@ export function useDefaultTaxRate(enabled: boolean) {
 const productWrites = recordWriteHooks<ProductInput>({
   create: createProduct,
   update: updateProduct,
-  touchedByCreate: () => [productKeys.lists, pickerKeys.products],
-  touchedByUpdate: (id) => [productKeys.lists, pickerKeys.products, productKeys.detail(id)],
+  touchedByCreate: touchedBy.productCreated,
+  touchedByUpdate: touchedBy.productUpdated,
 });
 
 export const useCreateProduct = productWrites.useCreate;

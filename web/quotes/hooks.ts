@@ -1,7 +1,7 @@
-// Cached quote reads and the writes that refresh them. Invalidations are issued, not
-// awaited: a mutation resolves as soon as its write has succeeded.
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
-import { dashboardKeys, invalidateKeys, invoiceKeys, quoteKeys } from "@/data";
+// Cached quote reads and the writes; what each write makes stale is named in `touchedBy`
+// (web/data/query-keys/writes.ts).
+import { useQuery } from "@tanstack/react-query";
+import { quoteKeys, touchedBy, writeHook } from "@/data";
 import type { LineItemInput } from "@/documents";
 import {
   convertQuoteToInvoice,
@@ -45,49 +45,17 @@ export function useNextQuoteNumber(enabled: boolean) {
   });
 }
 
-export function useCreateQuote() {
-  const client = useQueryClient();
-  return useMutation({
-    mutationFn: (v: { data: QuoteInput; lineItems: LineItemInput[]; incrementNumber: boolean }) =>
-      createQuote(v.data, v.lineItems, v.incrementNumber),
-    // Open quotes are a figure of the start page.
-    onSuccess: (id) =>
-      invalidateKeys(client, [quoteKeys.lists, quoteKeys.detail(id), quoteKeys.nextNumber, dashboardKeys.stats, dashboardKeys.recentInvoices]),
-  });
-}
+export const useCreateQuote = writeHook(
+  (v: { data: QuoteInput; lineItems: LineItemInput[]; incrementNumber: boolean }) => createQuote(v.data, v.lineItems, v.incrementNumber),
+  (id) => touchedBy.quoteCreated(id),
+);
 
-export function useUpdateQuote() {
-  const client = useQueryClient();
-  return useMutation({
-    mutationFn: (v: { id: string; data: QuoteInput; lineItems: LineItemInput[] }) =>
-      updateQuote(v.id, v.data, v.lineItems),
-    onSuccess: (_, v) =>
-      invalidateKeys(client, [
-        quoteKeys.lists,
-        quoteKeys.detail(v.id),
-        quoteKeys.edit(v.id),
-        quoteKeys.nextNumber,
-        dashboardKeys.stats,
-        dashboardKeys.recentInvoices,
-      ]),
-  });
-}
+export const useUpdateQuote = writeHook(
+  (v: { id: string; data: QuoteInput; lineItems: LineItemInput[] }) => updateQuote(v.id, v.data, v.lineItems),
+  (_result, v) => touchedBy.quoteUpdated(v.id),
+);
 
-export function useConvertQuoteToInvoice() {
-  const client = useQueryClient();
-  return useMutation({
-    mutationFn: (quoteId: string) => convertQuoteToInvoice(quoteId),
-    // "quote-edit" too: an edit form opened before would otherwise save the old status back.
-    onSuccess: (invoiceId, quoteId) =>
-      invalidateKeys(client, [
-        quoteKeys.lists,
-        quoteKeys.detail(quoteId),
-        quoteKeys.edit(quoteId),
-        invoiceKeys.lists,
-        invoiceKeys.detail(invoiceId),
-        invoiceKeys.nextNumber,
-        dashboardKeys.stats,
-        dashboardKeys.recentInvoices,
-      ]),
-  });
-}
+export const useConvertQuoteToInvoice = writeHook(
+  (quoteId: string) => convertQuoteToInvoice(quoteId),
+  (invoiceId, quoteId) => touchedBy.quoteConverted(quoteId, invoiceId),
+);

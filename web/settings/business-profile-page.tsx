@@ -1,14 +1,10 @@
 // The business profile: company, address, banking details and document defaults, the
 // values every invoice and quote the customer receives is filled from.
-import { useQueryClient } from "@tanstack/react-query";
 import { Controller, useForm, type UseFormRegister } from "react-hook-form";
 import {
   CURRENCIES,
   DEFAULT_CURRENCY,
   MAX_PAYMENT_TERMS_DAYS,
-  invoiceKeys,
-  quoteKeys,
-  settingsKeys,
   useBusinessProfile,
   useUpdateBusinessProfile,
   type BusinessProfile,
@@ -59,20 +55,12 @@ function ProfileTextField({ label, name, register, type = "text", wide = false, 
  * them) travel along unchanged, and the store never writes the counters back.
  */
 export function BusinessProfileForm({ profile }: { profile: BusinessProfile }) {
-  const queryClient = useQueryClient();
   const update = useUpdateBusinessProfile();
   const { register, control, handleSubmit } = useForm<BusinessProfile>({ defaultValues: profile });
 
   const onSubmit = async (values: BusinessProfile) => {
     try {
       await update.mutateAsync(values);
-      // The next-number proposals and a new product's VAT rate read the profile with their
-      // own queries. Kept, even as stale data shown while it is read again, they would
-      // start the next document or product on the old values; reset, the next form waits
-      // for fresh ones.
-      for (const queryKey of [invoiceKeys.nextNumber, quoteKeys.nextNumber, settingsKeys.defaultTaxRate]) {
-        void queryClient.resetQueries({ queryKey });
-      }
       toast.success("Business profile saved");
     } catch (error) {
       console.error(error);

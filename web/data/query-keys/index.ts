@@ -9,3 +9,4 @@ export { categoryKeys, productKeys } from "./products";
 export { purchasingKeys } from "./purchasing";
 export { quoteKeys } from "./quotes";
 export { settingsKeys } from "./settings";
+export { touchedBy } from "./writes";
