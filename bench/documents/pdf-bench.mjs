@@ -9,8 +9,8 @@
 import fs from "node:fs";
 import path from "node:path";
 
-import { STAMP, seedContact, waitFor } from "../../tests/e2e/lib/flows.mjs";
-import { withApp } from "../../tests/e2e/lib/index.mjs";
+import { STAMP, seedContact } from "../../tests/e2e/lib/flows.mjs";
+import { waitUntil, withApp } from "../../tests/e2e/lib/index.mjs";
 
 const RUNS = Number(process.argv[2] ?? process.env.PDF_BENCH_RUNS ?? 9);
 
@@ -49,7 +49,7 @@ async function saveRepeatedly(app, id, number, runs) {
     const before = (await entries(app, "pdf-write")).length;
     await app.clickByText("Download PDF", { exact: true });
     await app.acceptSaveDialog();
-    await waitFor("the write", async () => (await entries(app, "pdf-write")).length > before, 30000);
+    await waitUntil(async () => (await entries(app, "pdf-write")).length > before, { timeout: 30000, message: "the write" });
   }
   const answered = await ends(app, "pdf-dialog");
   const written = await ends(app, "pdf-write");

@@ -4,8 +4,8 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { STAMP, fieldValue, typeOver, waitFor } from "./lib/flows.mjs";
-import { withApp } from "./lib/index.mjs";
+import { STAMP, fieldValue, typeOver } from "./lib/flows.mjs";
+import { waitUntil, withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 180000 };
 const ISO_MS = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$/;
@@ -15,13 +15,13 @@ const field = (name) => `#contact-${name}`;
 
 /** Waits until the path matches and returns the match. */
 async function waitForRoute(app, pattern) {
-  return waitFor(`the route did not match ${pattern}`, async () => (await app.route()).match(pattern));
+  return waitUntil(async () => (await app.route()).match(pattern), { message: `the route did not match ${pattern}` });
 }
 
 const valueOf = fieldValue;
 
 async function waitForValue(app, selector, expected) {
-  await waitFor(`${selector} did not show ${JSON.stringify(expected)}`, async () => (await valueOf(app, selector)) === expected);
+  await waitUntil(async () => (await valueOf(app, selector)) === expected, { message: `${selector} did not show ${JSON.stringify(expected)}` });
 }
 
 async function isPresent(app, selector) {
@@ -33,7 +33,7 @@ async function heading(app) {
 }
 
 async function waitForHeading(app, text) {
-  await waitFor(`the heading did not read ${JSON.stringify(text)}`, async () => (await heading(app)) === text);
+  await waitUntil(async () => (await heading(app)) === text, { message: `the heading did not read ${JSON.stringify(text)}` });
 }
 
 /**
@@ -77,10 +77,10 @@ async function pager(app) {
 
 async function waitForPager(app, expected) {
   let last;
-  await waitFor(() => `the pager did not become ${JSON.stringify(expected)} (last ${JSON.stringify(last)})`, async () => {
+  await waitUntil(async () => {
     last = await pager(app);
     return last && Object.entries(expected).every(([k, v]) => JSON.stringify(last[k]) === JSON.stringify(v));
-  });
+  }, { message: () => `the pager did not become ${JSON.stringify(expected)} (last ${JSON.stringify(last)})` });
 }
 
 async function clickPage(app, n) {
@@ -210,10 +210,10 @@ test("customers get their display name from company or names, and are edited", T
     await app.fill(field("shipping_address_line1"), "9 Dock Street");
     await clickCentered(app, "Save Changes");
     await waitForRoute(app, new RegExp(`^/customers/${janeId}$`));
-    const shipping = await waitFor("the shipping card did not show the address", async () => {
+    const shipping = await waitUntil(async () => {
       const card = await cardFields(app, "Shipping Address");
       return card && card.fields["City"] ? card : null;
-    });
+    }, { message: "the shipping card did not show the address" });
     assert.doesNotMatch(shipping.text, /Same as billing address/);
     assert.equal(shipping.fields["Address Line 1"], "9 Dock Street");
     assert.equal(shipping.fields.City, "Cape Town");
@@ -221,7 +221,7 @@ test("customers get their display name from company or names, and are edited", T
 
     // The list: ordered by name, the mobile in the phone column, a click opens the detail page.
     await app.goto("/customers");
-    await waitFor("three rows", async () => (await listedNames(app)).length === 3);
+    await waitUntil(async () => (await listedNames(app)).length === 3, { message: "three rows" });
     assert.deepEqual(await listedNames(app), ["Acme", "Jane Smith", "Unknown"]);
     const janeRow = await app.driver.executeScript(
       `return [...document.querySelector('tr[data-contact-id="' + arguments[0] + '"]').cells].map((c) => c.innerText.trim())`, janeId);
@@ -268,10 +268,10 @@ test("the saved role decides whether a contact opens under /suppliers or /custom
 
     // 'both' is listed under either role.
     await app.goto("/suppliers");
-    await waitFor("three suppliers", async () => (await listedNames(app)).length === 3);
+    await waitUntil(async () => (await listedNames(app)).length === 3, { message: "three suppliers" });
     assert.deepEqual(await listedNames(app), ["Dual Co", "Made Supplier", "Parts Ltd"]);
     await app.goto("/customers");
-    await waitFor("two customers", async () => (await listedNames(app)).length === 2);
+    await waitUntil(async () => (await listedNames(app)).length === 2, { message: "two customers" });
     assert.deepEqual(await listedNames(app), ["Dual Co", "Turned Client"]);
 
     // Editing a supplier keeps it a supplier. A display name typed by hand, unlike its
@@ -316,12 +316,12 @@ test("26 customers give 26 results on two pages, and a search keystroke returns 
 
     await clickPage(app, 2);
     await waitForPager(app, { current: [2], nextDisabled: true });
-    await waitFor("page 2 shows one row", async () => JSON.stringify(await listedNames(app)) === '["Customer 026"]');
+    await waitUntil(async () => JSON.stringify(await listedNames(app)) === '["Customer 026"]', { message: "page 2 shows one row" });
 
     const search = await app.waitForSelector('input[placeholder="Search customers…"]');
     await search.sendKeys("C");
     await waitForPager(app, { count: "26 results", current: [1] });
-    await waitFor("page 1 again", async () => (await listedNames(app)).length === 25);
+    await waitUntil(async () => (await listedNames(app)).length === 25, { message: "page 1 again" });
 
     // A search that matches nothing shows the empty row and no pager.
     await search.sendKeys("zzz");
@@ -346,7 +346,7 @@ test("250 customers show two page buttons either side of the current one", TIMEO
       await waitForPager(app, { pages, current: [page] });
     }
     await waitForPager(app, { nextDisabled: true, prevDisabled: false });
-    await waitFor("the last page", async () => (await listedNames(app))[0] === "Customer 226");
+    await waitUntil(async () => (await listedNames(app))[0] === "Customer 226", { message: "the last page" });
     assert.equal((await listedNames(app)).length, 25);
   }));
 

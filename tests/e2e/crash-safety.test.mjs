@@ -12,8 +12,8 @@ import { randomInt } from "node:crypto";
 import { test } from "node:test";
 import { isDeepStrictEqual } from "node:util";
 
-import { pick, seedContact, typeOver, waitFor } from "./lib/flows.mjs";
-import { withApp, withTimeout } from "./lib/index.mjs";
+import { pick, seedContact, typeOver } from "./lib/flows.mjs";
+import { waitUntil, withApp, withTimeout } from "./lib/index.mjs";
 
 const KILLS = Number(process.env.VANTREL_E2E_KILLS || 4);
 const SEED = process.env.VANTREL_E2E_SEED ? Number(process.env.VANTREL_E2E_SEED) >>> 0 : randomInt(2 ** 32);
@@ -47,7 +47,7 @@ async function save(app, number, lines, button, toast) {
 
 async function createInvoice(app, tag) {
   await app.goto("/invoices/new");
-  const number = await waitFor("the proposed number", async () => (await value(app, "#invoice-number")) || null);
+  const number = await waitUntil(async () => (await value(app, "#invoice-number")) || null, { message: "the proposed number" });
   await pick(app, '[data-picker="contact"]', "Acme", "Acme Trading");
   await typeOver(app, '[data-line-index="0"] [data-col="description"]', tag);
   await typeOver(app, '[data-line-index="0"] [data-col="quantity"]', "3");
@@ -61,8 +61,8 @@ async function addLineToLatest(app, tag) {
   const lines = acknowledged.get(latest.number);
   await app.goto(`/invoices/${latest.id}/edit`);
   await app.waitForText(`Edit ${latest.number}`);
-  await waitFor("the stored lines", async () =>
-    (await value(app, `[data-line-index="${lines.length - 1}"] [data-col="description"]`)) === lines.at(-1));
+  await waitUntil(async () =>
+    (await value(app, `[data-line-index="${lines.length - 1}"] [data-col="description"]`)) === lines.at(-1), { message: "the stored lines" });
   await app.clickByText("Add Line Item", { exact: true });
   const row = `[data-line-index="${lines.length}"]`;
   await typeOver(app, `${row} [data-col="description"]`, tag);

@@ -3,9 +3,10 @@
 // at once, without a reload (the cached reads are invalidated by the writes).
 import assert from "node:assert/strict";
 import { test } from "node:test";
+import { isDeepStrictEqual } from "node:util";
 
-import { enterWorkedLines, seedContact, seedLicence, typeOver, waitFor } from "./lib/flows.mjs";
-import { withApp } from "./lib/index.mjs";
+import { enterWorkedLines, seedContact, seedLicence, typeOver } from "./lib/flows.mjs";
+import { waitUntil, withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 240000 };
 
@@ -19,21 +20,18 @@ const recentRows = (app) =>
   app.executeScript(`return [...document.querySelectorAll("tr[data-invoice-id]")].map((tr) =>
     [...tr.cells].map((cell) => cell.textContent));`);
 
+// By value: the page hands the object back with its keys in an order of its own.
 async function expectFigures(app, expected) {
   let shown = null;
-  try {
-    await waitFor("the figures", async () => {
-      shown = await figures(app);
-      return JSON.stringify(shown) === JSON.stringify(expected);
-    }, 30000);
-  } catch {
-    assert.deepEqual(shown, expected);
-  }
+  await waitUntil(async () => {
+    shown = await figures(app);
+    return isDeepStrictEqual(shown, expected);
+  }, { timeout: 30000, message: () => `the figures ${JSON.stringify(expected)} (shown: ${JSON.stringify(shown)})` });
 }
 
 const backToDashboard = async (app) => {
   await app.clickByText("Dashboard", { exact: true, within: "aside a" });
-  await waitFor("the dashboard", async () => (await app.route()) === "/");
+  await waitUntil(async () => (await app.route()) === "/", { message: "the dashboard" });
 };
 
 test("the dashboard follows an invoice from creation to payment without a reload", TIMEOUT, (t) =>
@@ -48,7 +46,7 @@ test("the dashboard follows an invoice from creation to payment without a reload
 
     // Created from the dashboard's own button: the cached reads of the first visit stay.
     await app.clickByText("New Invoice", { exact: true });
-    await waitFor("the invoice form", async () => (await app.route()) === "/invoices/new");
+    await waitUntil(async () => (await app.route()) === "/invoices/new", { message: "the invoice form" });
     await app.waitForSelector('[data-line-index="0"]');
     await enterWorkedLines(app);
     await typeOver(app, '[data-col="doc-discount"]', "5");
@@ -60,16 +58,16 @@ test("the dashboard follows an invoice from creation to payment without a reload
     // The document's total after its 5 % discount, not the undiscounted R 322.00.
     await backToDashboard(app);
     await expectFigures(app, { outstanding: "R 305.90", overdueCount: "0", monthRevenue: "R 0.00", pendingQuotes: "0" });
-    await waitFor("the new invoice in the recent list", async () => (await recentRows(app)).length === 1);
+    await waitUntil(async () => (await recentRows(app)).length === 1, { message: "the new invoice in the recent list" });
     assert.deepEqual(await recentRows(app), [["INV-0001", "Acme Trading", invoice.due_date, "draft", "R 305.90"]]);
 
     await app.clickByText("INV-0001", { exact: true, within: "tr[data-invoice-id]" });
-    await waitFor("the invoice's page", async () => (await app.route()) === `/invoices/${invoice.id}`);
+    await waitUntil(async () => (await app.route()) === `/invoices/${invoice.id}`, { message: "the invoice's page" });
     await app.clickByText("Mark Paid", { exact: true });
     await app.answerQuestion(true);
     await app.waitForText("Invoice marked as paid");
 
     await backToDashboard(app);
     await expectFigures(app, { outstanding: "R 0.00", overdueCount: "0", monthRevenue: "R 305.90", pendingQuotes: "0" });
-    await waitFor("the paid badge in the recent list", async () => (await recentRows(app))[0]?.[3] === "paid");
+    await waitUntil(async () => (await recentRows(app))[0]?.[3] === "paid", { message: "the paid badge in the recent list" });
   }));

@@ -7,8 +7,8 @@ import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 
-import { STAMP, seedContact, toastsShown, waitFor } from "./lib/flows.mjs";
-import { withApp } from "./lib/index.mjs";
+import { STAMP, seedContact, toastsShown } from "./lib/flows.mjs";
+import { waitUntil, withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 240000 };
 
@@ -51,10 +51,10 @@ const sheet = (app) =>
 const expectedScale = ({ width, height, room: [w, h] }) => Math.min((w - 48) / width, (h - 48) / height, 1);
 
 async function assertFitted(app, what) {
-  const s = await waitFor(`${what}: the sheet scaled to the window`, async () => {
+  const s = await waitUntil(async () => {
     const now = await sheet(app);
     return Math.abs(now.shown[1] - now.height * expectedScale(now)) < 1 ? now : null;
-  });
+  }, { message: `${what}: the sheet scaled to the window` });
   assert.ok(Math.abs(s.shown[0] - s.width * expectedScale(s)) < 1, `${what}: ${JSON.stringify(s)}`);
   assert.ok(s.top >= 23 && s.left >= 23, `${what}: at least 24 px to the edges: ${JSON.stringify(s)}`);
   return s;
@@ -139,7 +139,7 @@ test("Download PDF saves through the native save dialog: cancel, the proposed na
     assert.equal((await app.dialogs()).length, 1, "a second click opens no second dialog");
     await app.answerSaveDialog(null);
     // The button stays disabled until the save has ended, a write and its toast included.
-    await waitFor("the button enabled again", async () => (await downloadButton(app)) === false);
+    await waitUntil(async () => (await downloadButton(app)) === false, { message: "the button enabled again" });
     assert.deepEqual(await toastsShown(app), [], "no toast");
     assert.deepEqual([...pdfsIn(app.env.home), ...pdfsIn(app.env.outside)], []);
 
@@ -157,7 +157,7 @@ test("Download PDF saves through the native save dialog: cancel, the proposed na
       assert.ok(text.includes(line), `${line} in:\n${text}`);
     }
     await app.waitForText("PDF saved — INV/7:1.pdf", { exact: true });
-    await waitFor("the button enabled after the save", async () => (await downloadButton(app)) === false);
+    await waitUntil(async () => (await downloadButton(app)) === false, { message: "the button enabled after the save" });
 
     // ---- another name, outside every file scope: the toast keeps the number ----------------
     await app.waitForNoText("PDF saved — INV/7:1.pdf", { timeout: 15000 });

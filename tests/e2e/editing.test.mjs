@@ -8,8 +8,8 @@ import { test } from "node:test";
 import { isDeepStrictEqual } from "node:util";
 import { Key } from "selenium-webdriver";
 
-import { STAMP, pick, seedContact, totalsBox, typeOver, waitFor } from "./lib/flows.mjs";
-import { withApp } from "./lib/index.mjs";
+import { STAMP, pick, seedContact, totalsBox, typeOver } from "./lib/flows.mjs";
+import { waitUntil, withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 240000 };
 const LINE = '[data-line-index="0"]';
@@ -128,8 +128,8 @@ test("with a space and a decimal comma, amounts typed as they are shown are read
     assert.deepEqual(focused, { text: "18,50", unreadable: false, focused: true, amount: "R 21,27" });
     assert.deepEqual(left, { text: "18,50", unreadable: false, focused: false, amount: "R 21,27" });
     await typeOver(app, `${second} [data-col="unit-price"]`, "1 018,50");
-    await waitFor("the second line's total", async () =>
-      (await app.executeScript("return document.querySelector(arguments[0]).textContent", `${second} [data-col="total"]`)) === "R 1 171,28");
+    await waitUntil(async () =>
+      (await app.executeScript("return document.querySelector(arguments[0]).textContent", `${second} [data-col="total"]`)) === "R 1 171,28", { message: "the second line's total" });
     for (const [line, description] of [[LINE, "Half day"], [second, "Licence"]]) {
       await typeOver(app, `${line} [data-col="description"]`, description);
     }
@@ -139,8 +139,8 @@ test("with a space and a decimal comma, amounts typed as they are shown are read
     // No number in either form: kept as typed, and the web view refuses the form, pointing at the field.
     await typeOver(app, PRICE, "18,5,0");
     await app.clickByText("Create Invoice", { exact: true });
-    await waitFor("the refused price to take the focus", () =>
-      app.executeScript("return document.activeElement === document.querySelector(arguments[0])", PRICE));
+    await waitUntil(() =>
+      app.executeScript("return document.activeElement === document.querySelector(arguments[0])", PRICE), { message: "the refused price to take the focus" });
     assert.deepEqual(await fieldState(app, PRICE, lineTotal), { text: "18,5,0", unreadable: true, focused: true, amount: "R 21,27" });
     assert.deepEqual(await app.sql("SELECT COUNT(*) AS n FROM invoices"), [{ n: 0 }]);
 
@@ -152,17 +152,17 @@ test("with a space and a decimal comma, amounts typed as they are shown are read
       { item_description: "Licence", unit_price: 1018.5 },
     ]);
     // The detail page the save opens shows the same total.
-    await waitFor("the detail page's total", async () =>
-      isDeepStrictEqual((await totalsBox(app, '[data-totals="document"]')).at(-1), ["Total Due", "R 1 192,55"]));
+    await waitUntil(async () =>
+      isDeepStrictEqual((await totalsBox(app, '[data-totals="document"]')).at(-1), ["Total Due", "R 1 192,55"]), { message: "the detail page's total" });
   }));
 
 /** Resizes the window over WebDriver and waits until the page has the new width. */
 async function resizeWindow(app, width, height) {
   await app.driver.manage().window().setRect({ width, height });
-  await waitFor(`the page ${width} px wide`, async () => {
+  await waitUntil(async () => {
     const inner = await app.executeScript("return [window.innerWidth, window.innerHeight]");
     return Math.abs(inner[0] - width) <= 16 && Math.abs(inner[1] - height) <= 64;
-  });
+  }, { message: `the page ${width} px wide` });
 }
 
 // Every control of the form, the line editor's column heads and the totals boxes: each
@@ -319,12 +319,12 @@ test("list rows take the focus in order and open with Enter", TIMEOUT, (t) =>
     await app.driver.actions().sendKeys(Key.TAB).perform();
     assert.equal((await focusedRow())?.id, rowIds[1]);
     await app.driver.actions().sendKeys(Key.ENTER).perform();
-    await waitFor("the invoice's detail page", async () => (await app.route()) === `/invoices/${rowIds[1]}`);
+    await waitUntil(async () => (await app.route()) === `/invoices/${rowIds[1]}`, { message: "the invoice's detail page" });
     await app.waitForText("Total Due");
 
     await app.goto("/customers");
     await app.waitForText("Acme Trading");
     assert.equal((await tabToRow()).id, "c-acme");
     await app.driver.actions().sendKeys(Key.ENTER).perform();
-    await waitFor("the customer's detail page", async () => (await app.route()) === "/customers/c-acme");
+    await waitUntil(async () => (await app.route()) === "/customers/c-acme", { message: "the customer's detail page" });
   }));

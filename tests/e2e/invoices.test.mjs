@@ -6,11 +6,8 @@ import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 
-import {
-  STAMP, buttonsShown, enterWorkedLines, fieldValue, pick, seedContact, seedLicence, statusShown, totalsBox, typeOver,
-  waitFor, workedTotals,
-} from "./lib/flows.mjs";
-import { withApp } from "./lib/index.mjs";
+import { STAMP, buttonsShown, enterWorkedLines, fieldValue, pick, seedContact, seedLicence, statusShown, totalsBox, typeOver, workedTotals } from "./lib/flows.mjs";
+import { waitUntil, withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 240000 };
 async function seedInvoice(app, { id, number, status, contactId, issueDate, poNumber = "", reference = "", lines }) {
@@ -40,7 +37,7 @@ test("an invoice is created, edited, marked paid, voided and exported", TIMEOUT,
 
     // ---- create: the worked example ------------------------------------------------
     await app.goto("/invoices/new");
-    await waitFor("the proposed number", async () => (await value(app, "#invoice-number")) === "INV-0001");
+    await waitUntil(async () => (await value(app, "#invoice-number")) === "INV-0001", { message: "the proposed number" });
     await app.waitForSelector('[data-line-index="0"]');
     assert.equal(await value(app, '[data-line-index="0"] [data-col="tax-rate"]'), "15");
     // The price includes VAT only through the product: the picker sets the flag.
@@ -53,7 +50,7 @@ test("an invoice is created, edited, marked paid, voided and exported", TIMEOUT,
     await app.waitForText("Invoice created");
     const created = await invoiceByNumber(app, "INV-0001");
     assert.ok(created, "the invoice was stored");
-    await waitFor("the detail page", async () => (await app.route()) === `/invoices/${created.id}`);
+    await waitUntil(async () => (await app.route()) === `/invoices/${created.id}`, { message: "the detail page" });
     await app.waitForText("Total Due");
     assert.deepEqual(await totalsBox(app, '[data-totals="document"]'), workedTotals("Total Due"));
     assert.deepEqual(await buttons(app), ["Preview", "Mark Paid", "Edit", "Void"]);
@@ -68,7 +65,7 @@ test("an invoice is created, edited, marked paid, voided and exported", TIMEOUT,
     // ---- edit ------------------------------------------------------------------------
     await app.clickByText("Edit", { exact: true, within: '[data-slot="button"]' });
     await app.waitForText("Edit INV-0001");
-    await waitFor("the stored lines", async () => (await value(app, '[data-line-index="1"] [data-col="description"]')) === "Licence");
+    await waitUntil(async () => (await value(app, '[data-line-index="1"] [data-col="description"]')) === "Licence", { message: "the stored lines" });
     await typeOver(app, "#invoice-reference", "REF-7");
     await app.clickByText("Save Changes", { exact: true });
     await app.waitForText("Invoice updated");
@@ -87,15 +84,15 @@ test("an invoice is created, edited, marked paid, voided and exported", TIMEOUT,
     await app.answerQuestion(false);
     // The page has its No, and the button stays disabled from the click until the handler has ended.
     assert.deepEqual(await app.waitForConfirmAnswers(1), [false]);
-    await waitFor("the Mark Paid button enabled again", () => app.executeScript(
-      `return [...document.querySelectorAll("button")].find((b) => b.textContent.includes("Mark Paid"))?.disabled === false`));
+    await waitUntil(() => app.executeScript(
+      `return [...document.querySelectorAll("button")].find((b) => b.textContent.includes("Mark Paid"))?.disabled === false`), { message: "the Mark Paid button enabled again" });
     assert.equal((await invoiceByNumber(app, "INV-0001")).status, "draft");
     assert.equal(await statusShown(app), "draft");
 
     await app.clickByText("Mark Paid", { exact: true });
     await app.answerQuestion(true);
     await app.waitForText("Invoice marked as paid");
-    await waitFor("the paid badge", async () => (await statusShown(app)) === "paid");
+    await waitUntil(async () => (await statusShown(app)) === "paid", { message: "the paid badge" });
     await app.waitForSelector('[data-field="Paid"]');
     assert.deepEqual(await buttons(app), ["Preview", "Edit"]);
     const paid = await invoiceByNumber(app, "INV-0001");
@@ -103,8 +100,8 @@ test("an invoice is created, edited, marked paid, voided and exported", TIMEOUT,
 
     await app.clickByText("Edit", { exact: true, within: '[data-slot="button"]' });
     await app.waitForText("Edit INV-0001");
-    await waitFor("the paid status in the form", async () =>
-      (await app.executeScript('return document.querySelector("#invoice-status").textContent.trim()')) === "paid");
+    await waitUntil(async () =>
+      (await app.executeScript('return document.querySelector("#invoice-status").textContent.trim()')) === "paid", { message: "the paid status in the form" });
     await app.clickByText("Back", { exact: true });
     await app.waitForText("Total Due");
 
@@ -116,7 +113,7 @@ test("an invoice is created, edited, marked paid, voided and exported", TIMEOUT,
       poNumber: "PO\r9", reference: 'A "B"', lines: [[1, 100]],
     });
     await app.navigate("/invoices/inv-2");
-    await waitFor("the sent invoice", async () => (await statusShown(app)) === "sent");
+    await waitUntil(async () => (await statusShown(app)) === "sent", { message: "the sent invoice" });
     assert.deepEqual(await buttons(app), ["Preview", "Mark Paid", "Edit", "Void"]);
 
     await app.clickByText("Void", { exact: true, within: '[data-slot="button"]' });
@@ -130,7 +127,7 @@ test("an invoice is created, edited, marked paid, voided and exported", TIMEOUT,
     await app.clickByText("Void", { exact: true, within: '[data-slot="button"]' });
     await app.clickByText("Yes, void this invoice", { exact: true, within: dialog });
     await app.waitForText("Invoice voided");
-    await waitFor("the void badge", async () => (await statusShown(app)) === "void");
+    await waitUntil(async () => (await statusShown(app)) === "void", { message: "the void badge" });
     assert.deepEqual(await buttons(app), ["Preview"]);
 
     // ---- the list and its tabs -------------------------------------------------------
@@ -142,9 +139,9 @@ test("an invoice is created, edited, marked paid, voided and exported", TIMEOUT,
     // The list shows what is due after the document discount; a paid invoice owes nothing.
     assert.deepEqual(await rows(), [["INV-0001", "R 305.90", "—"], ["INV-0003", "R 115.00", "R 115.00"]]);
     await app.clickByText("Void", { exact: true, within: '[data-slot="tabs-trigger"]' });
-    await waitFor("the void tab", async () => JSON.stringify((await rows()).map((r) => r[0])) === '["INV-0002"]');
+    await waitUntil(async () => JSON.stringify((await rows()).map((r) => r[0])) === '["INV-0002"]', { message: "the void tab" });
     await app.clickByText("All", { exact: true, within: '[data-slot="tabs-trigger"]' });
-    await waitFor("the all tab", async () => (await rows()).length === 2);
+    await waitUntil(async () => (await rows()).length === 2, { message: "the all tab" });
 
     // ---- CSV through the native save dialog ------------------------------------------------
     const target = path.join(app.env.documents, "invoices.csv");
@@ -156,7 +153,7 @@ test("an invoice is created, edited, marked paid, voided and exported", TIMEOUT,
 
     await app.clickByText("Export CSV", { exact: true });
     await app.answerSaveDialog(target);
-    await waitFor("the exported file", async () => fs.existsSync(target) && fs.statSync(target).size > 0);
+    await waitUntil(async () => fs.existsSync(target) && fs.statSync(target).size > 0, { message: "the exported file" });
     await app.waitForText("Export CSV");
     const first = await invoiceByNumber(app, "INV-0001");
     const expected = [
@@ -176,7 +173,7 @@ test("the form proposes from the business profile; a failed save keeps the form 
     await seedInvoice(app, { id: "inv-41", number: "INV-0041", status: "draft", contactId: "c-acme", issueDate: "2001-01-01", lines: [] });
 
     await app.goto("/invoices/new");
-    await waitFor("the proposed number", async () => (await value(app, "#invoice-number")) === "INV-0042");
+    await waitUntil(async () => (await value(app, "#invoice-number")) === "INV-0042", { message: "the proposed number" });
     const expectedDue = await app.executeScript(
       "const d = new Date(); d.setDate(d.getDate() + 14); return d.toISOString().split('T')[0];");
     assert.equal(await value(app, "#invoice-due-date"), expectedDue);

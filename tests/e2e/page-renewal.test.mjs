@@ -4,8 +4,8 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import { test } from "node:test";
 
-import { seedContact, waitFor } from "./lib/flows.mjs";
-import { withApp } from "./lib/index.mjs";
+import { seedContact } from "./lib/flows.mjs";
+import { waitUntil, withApp } from "./lib/index.mjs";
 import { familyGone, processFamily } from "./lib/processes.mjs";
 
 // As web/app/page-renewal.ts counts them.
@@ -38,11 +38,11 @@ test("the page moves into a fresh web process after many visits, and works there
     }
     assert.equal(await app.executeScript("return window.__beforeRenewal"), true, "no fresh page before the visits are done");
     await app.navigate("/customers");
-    await waitFor("the fresh page to take the window", () => freshPageShown(app), 30000);
+    await waitUntil(() => freshPageShown(app), { timeout: 30000, message: "the fresh page to take the window" });
 
     assert.equal(await app.route(), "/customers");
     await app.waitForText("Acme Ltd");
-    await waitFor("the old web process to end", () => familyGone([before]));
+    await waitUntil(() => familyGone([before]), { message: "the old web process to end" });
     const after = webProcesses(app);
     assert.equal(after.length, 1, "one web process");
     assert.notEqual(after[0].pid, before.pid);

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 import { Key } from "selenium-webdriver";
 
-import { POPOVER, STAMP, waitFor } from "./lib/flows.mjs";
+import { POPOVER, STAMP } from "./lib/flows.mjs";
 import { waitUntil, withApp } from "./lib/index.mjs";
 import { xdotool } from "./lib/native.mjs";
 
@@ -35,7 +35,7 @@ const triggerText = (app) => app.executeScript(`return document.querySelector('$
 
 async function openCustomerPicker(app) {
   await (await app.waitForSelector(trigger)).click();
-  await waitFor("the list's first entry", async () => (await listState(app)).active === name(0));
+  await waitUntil(async () => (await listState(app)).active === name(0), { message: "the list's first entry" });
 }
 
 test("the Customer picker's keys reach options that are not drawn yet", TIMEOUT, (t) =>
@@ -49,13 +49,13 @@ test("the Customer picker's keys reach options that are not drawn yet", TIMEOUT,
     for (const [what, keys, expected] of [["End", [Key.END], COUNT - 1], ["Up twice", [Key.UP, Key.UP], COUNT - 3],
       ["Home", [Key.HOME], 0], ["Down 30 times", Array(30).fill(Key.DOWN), 30]]) {
       for (const key of keys) await input.sendKeys(key);
-      await waitFor(`${what} makes ${name(expected)} active and shows it`, async () => {
+      await waitUntil(async () => {
         const state = await listState(app);
         return state.active === name(expected) && state.inView && state.described;
-      });
+      }, { message: `${what} makes ${name(expected)} active and shows it` });
     }
     await input.sendKeys(Key.ENTER);
-    await waitFor("the chosen customer on the trigger", async () => (await triggerText(app)) === name(30));
+    await waitUntil(async () => (await triggerText(app)) === name(30), { message: "the chosen customer on the trigger" });
   }));
 
 test("the Customer picker's list scrolls under the wheel and a click chooses what it shows", TIMEOUT, (t) =>
@@ -76,14 +76,14 @@ test("the Customer picker's list scrolls under the wheel and a click chooses wha
       return still;
     }, { message: "the list at rest after the wheel", interval: 150 });
     // The entry under the pointer, far enough down that it was not drawn at first.
-    const shown = await waitFor("entries further down drawn", async () => {
+    const shown = await waitUntil(async () => {
       const texts = await app.executeScript(`return [...document.querySelectorAll('${POPOVER} [data-slot="command-item"]')]
         .filter((e) => { const r = e.getBoundingClientRect(); return r.top <= ${box[1]} && r.bottom > ${box[1]}; })
         .map((e) => e.textContent)`);
       return texts.length && texts[0] !== name(0) && Number(texts[0].slice(-3)) > 20 ? texts[0] : null;
-    });
+    }, { message: "entries further down drawn" });
     await app.clickByText(shown, { exact: true, within: `${POPOVER} [data-slot="command-item"]` });
-    await waitFor("the clicked customer on the trigger", async () => (await triggerText(app)) === shown);
+    await waitUntil(async () => (await triggerText(app)) === shown, { message: "the clicked customer on the trigger" });
   }));
 
 test("a list long enough to rank its first keys ahead answers keys typed as soon as it opens", TIMEOUT, (t) =>
@@ -103,22 +103,22 @@ test("a list long enough to rank its first keys ahead answers keys typed as soon
     await (await app.waitForSelector(trigger)).click();
     const input = await app.waitForSelector(`${POPOVER} [data-slot="command-input"]`);
     await input.sendKeys("c");
-    await waitFor("the customers first for \"c\", in the order read", async () => {
+    await waitUntil(async () => {
       const texts = await drawnTexts();
       return texts.length > 5 && texts.every((text, i) => text === longName(2 * i + 1));
-    });
+    }, { message: "the customers first for \"c\", in the order read" });
     await input.sendKeys("ustomer 0043", Key.ENTER);
-    await waitFor("the best match chosen", async () => (await triggerText(app)) === longName(43));
+    await waitUntil(async () => (await triggerText(app)) === longName(43), { message: "the best match chosen" });
 
     // The entries drawn after a search show its matches; a click chooses the one it is on.
     await (await app.waitForSelector(trigger)).click();
     await (await app.waitForSelector(`${POPOVER} [data-slot="command-input"]`)).sendKeys("customer 14");
     // "Customer 1401" to "Customer 1499" first (the "14" at a word's start), in the order read.
-    const third = await waitFor("the matches of \"customer 14\"", async () => {
+    const third = await waitUntil(async () => {
       const texts = await drawnTexts();
       return texts.length > 3 && texts[0] === longName(1401) ? texts[2] : null;
-    });
+    }, { message: "the matches of \"customer 14\"" });
     assert.equal(third, longName(1405));
     await app.clickByText(third, { exact: true, within: `${POPOVER} [data-slot="command-item"]` });
-    await waitFor("the clicked customer on the trigger", async () => (await triggerText(app)) === third);
+    await waitUntil(async () => (await triggerText(app)) === third, { message: "the clicked customer on the trigger" });
   }));

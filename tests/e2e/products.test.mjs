@@ -7,15 +7,15 @@ import { test } from "node:test";
 import { isDeepStrictEqual } from "node:util";
 import { Key } from "selenium-webdriver";
 
-import { STAMP, fieldValue, pick, seedContact, typeOver, waitFor } from "./lib/flows.mjs";
-import { withApp } from "./lib/index.mjs";
+import { STAMP, fieldValue, pick, seedContact, typeOver } from "./lib/flows.mjs";
+import { waitUntil, withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 240000 };
 const UUID = "[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}";
 const field = (name) => `#product-${name}`;
 
 async function waitForRoute(app, pattern) {
-  return waitFor(`the route did not match ${pattern}`, async () => (await app.route()).match(pattern));
+  return waitUntil(async () => (await app.route()).match(pattern), { message: `the route did not match ${pattern}` });
 }
 
 async function heading(app) {
@@ -23,7 +23,7 @@ async function heading(app) {
 }
 
 async function waitForHeading(app, text) {
-  await waitFor(`the heading did not read ${JSON.stringify(text)}`, async () => (await heading(app)) === text);
+  await waitUntil(async () => (await heading(app)) === text, { message: `the heading did not read ${JSON.stringify(text)}` });
 }
 
 /** The pricing strip as shown: amounts and the note (null when there is no strip). */
@@ -38,11 +38,11 @@ function strip(app) {
 
 async function waitForStrip(app, expected) {
   let last;
-  await waitFor(() => `the pricing strip did not become ${JSON.stringify(expected)} (last ${JSON.stringify(last)})`, async () => {
+  await waitUntil(async () => {
     last = await strip(app);
     const shown = last === null ? null : Object.fromEntries(Object.keys(expected ?? {}).map((k) => [k, last[k]]));
     return isDeepStrictEqual(shown, expected);
-  });
+  }, { message: () => `the pricing strip did not become ${JSON.stringify(expected)} (last ${JSON.stringify(last)})` });
 }
 
 /** The value boxes of a detail card, label to shown text, with the card's text. */
@@ -68,12 +68,12 @@ async function setChecked(app, name, checked) {
   const box = await app.waitForSelector(field(name));
   // Space on the focused box: a toast at the bottom of the window may lie over it.
   if ((await box.isSelected()) !== checked) await box.sendKeys(Key.SPACE);
-  await waitFor(`${name} did not become ${checked}`, async () => (await box.isSelected()) === checked);
+  await waitUntil(async () => (await box.isSelected()) === checked, { message: `${name} did not become ${checked}` });
 }
 
 async function openEdit(app, name) {
   await app.clickByText("Edit", { exact: true, within: "a" });
-  await waitFor("the loaded form", async () => (await fieldValue(app, field("name"))) === name);
+  await waitUntil(async () => (await fieldValue(app, field("name"))) === name, { message: "the loaded form" });
 }
 
 async function save(app, toast) {
@@ -88,7 +88,7 @@ test("a product made with only a name, then priced, margined and stock-tracked",
   withApp(t, async (app) => {
     await app.goto("/products/new");
     await waitForHeading(app, "New Product / Service");
-    await waitFor("the default VAT rate", async () => (await fieldValue(app, field("tax_rate"))) === "15");
+    await waitUntil(async () => (await fieldValue(app, field("tax_rate"))) === "15", { message: "the default VAT rate" });
     await app.fill(field("name"), "Widget");
     await waitForHeading(app, "New Product / Service");
     await clickCentered(app, "Create Product");
@@ -149,7 +149,7 @@ test("a product made with only a name, then priced, margined and stock-tracked",
     await typeOver(app, field("cost"), "46");
     await waitForStrip(app, { margin: "60.0%" });
     await save(app, "Product updated");
-    await waitFor("the new margin", async () => (await cardFields(app, "Pricing")).fields.Margin.text === "60.0%");
+    await waitUntil(async () => (await cardFields(app, "Pricing")).fields.Margin.text === "60.0%", { message: "the new margin" });
     assert.equal((await cardFields(app, "Pricing")).fields.Margin.red, false);
 
     // ---- stock at the reorder point is low ------------------------------------------------
@@ -159,7 +159,7 @@ test("a product made with only a name, then priced, margined and stock-tracked",
     await typeOver(app, field("stock_on_hand"), "3");
     await typeOver(app, field("stock_reorder_point"), "3");
     await save(app, "Product updated");
-    await waitFor("the stock card", async () => (await cardFields(app, "Stock"))?.text.includes("Low Stock"));
+    await waitUntil(async () => (await cardFields(app, "Stock"))?.text.includes("Low Stock"), { message: "the stock card" });
     const stock = await cardFields(app, "Stock");
     assert.deepEqual(stock.fields, { "Stock On Hand": { text: "3 box", red: true }, "Reorder Point": { text: "3 box", red: false } });
 
@@ -167,16 +167,16 @@ test("a product made with only a name, then priced, margined and stock-tracked",
       app.executeScript(`const c = document.querySelector('[data-product-id="${id}"] [data-col="stock"]');
         return c ? { text: c.textContent.trim(), red: !!c.querySelector(".text-destructive") } : null;`);
     await app.clickByText("Products", { exact: true, within: "a" });
-    await waitFor("the red stock figure", async () => isDeepStrictEqual(await listStock(), { text: "3", red: true }));
+    await waitUntil(async () => isDeepStrictEqual(await listStock(), { text: "3", red: true }), { message: "the red stock figure" });
 
     await app.clickByText("Widget", { exact: true, within: "tbody" });
     await openEdit(app, "Widget");
     await typeOver(app, field("stock_on_hand"), "4");
     await save(app, "Product updated");
-    await waitFor("the stock card without the badge", async () => (await cardFields(app, "Stock"))?.fields["Stock On Hand"].text === "4 box");
+    await waitUntil(async () => (await cardFields(app, "Stock"))?.fields["Stock On Hand"].text === "4 box", { message: "the stock card without the badge" });
     assert.equal((await cardFields(app, "Stock")).text.includes("Low Stock"), false);
     await app.clickByText("Products", { exact: true, within: "a" });
-    await waitFor("the plain stock figure", async () => isDeepStrictEqual(await listStock(), { text: "4", red: false }));
+    await waitUntil(async () => isDeepStrictEqual(await listStock(), { text: "4", red: false }), { message: "the plain stock figure" });
   }));
 
 test("an emptied price fails with its toast and writes nothing; a VAT default of 0 is kept", TIMEOUT, (t) =>
@@ -184,11 +184,11 @@ test("an emptied price fails with its toast and writes nothing; a VAT default of
     await app.goto("/");
     await app.sql("UPDATE business_profile SET default_tax_rate = 0");
     await app.goto("/products/new");
-    await waitFor("the business VAT rate", async () => (await fieldValue(app, field("tax_rate"))) === "0");
+    await waitUntil(async () => (await fieldValue(app, field("tax_rate"))) === "0", { message: "the business VAT rate" });
 
     // No name: nothing is saved and the name takes the focus.
     await clickCentered(app, "Create Product");
-    await waitFor("the focus in the name", () => app.executeScript("return document.activeElement?.id === 'product-name'"));
+    await waitUntil(() => app.executeScript("return document.activeElement?.id === 'product-name'"), { message: "the focus in the name" });
 
     const name = `O'Brien "Tools"; DROP TABLE products; --`;
     await app.fill(field("name"), name);
@@ -225,21 +225,21 @@ test("the list's type tabs and search go back to page 1", TIMEOUT, (t) =>
     );
     await app.goto("/products");
     const names = () => app.executeScript(`return [...document.querySelectorAll("tbody tr[data-product-id]")].map((tr) => tr.cells[0].innerText.trim())`);
-    await waitFor("the first page", async () => (await names()).length === 25);
+    await waitUntil(async () => (await names()).length === 25, { message: "the first page" });
     await app.waitForText("28 results");
     await app.clickByText("2", { exact: true, within: "[data-slot=button]" });
-    await waitFor("the second page", async () => isDeepStrictEqual(await names(), ["Item 26", "Item 27", "Item 28"]));
+    await waitUntil(async () => isDeepStrictEqual(await names(), ["Item 26", "Item 27", "Item 28"]), { message: "the second page" });
 
     await app.clickByText("Bundle", { exact: true, within: '[data-slot="tabs-trigger"]' });
-    await waitFor("the bundles", async () => isDeepStrictEqual(await names(), ["Item 07", "Item 14", "Item 21", "Item 28"]));
+    await waitUntil(async () => isDeepStrictEqual(await names(), ["Item 07", "Item 14", "Item 21", "Item 28"]), { message: "the bundles" });
     await app.clickByText("All", { exact: true, within: '[data-slot="tabs-trigger"]' });
-    await waitFor("page 1 of all", async () => (await names())[0] === "Item 01");
+    await waitUntil(async () => (await names())[0] === "Item 01", { message: "page 1 of all" });
 
     await app.clickByText("2", { exact: true, within: "[data-slot=button]" });
-    await waitFor("the second page", async () => (await names())[0] === "Item 26");
+    await waitUntil(async () => (await names())[0] === "Item 26", { message: "the second page" });
     await (await app.waitForSelector('input[placeholder="Search products & services…"]')).sendKeys("1");
-    await waitFor("page 1 of the search", async () =>
-      isDeepStrictEqual(await names(), ["Item 01", "Item 10", "Item 11", "Item 12", "Item 13", "Item 14", "Item 15", "Item 16", "Item 17", "Item 18", "Item 19", "Item 21"]));
+    await waitUntil(async () =>
+      isDeepStrictEqual(await names(), ["Item 01", "Item 10", "Item 11", "Item 12", "Item 13", "Item 14", "Item 15", "Item 16", "Item 17", "Item 18", "Item 19", "Item 21"]), { message: "page 1 of the search" });
   }));
 
 test("the categories of a fresh database", TIMEOUT, (t) =>
@@ -281,7 +281,7 @@ test("a product made in the catalogue is picked in an invoice line", TIMEOUT, (t
     await pick(app, '[data-picker="contact"]', "Acme", "Acme Trading");
     await pick(app, '[data-line-index="0"] [data-picker="product"]', "Supp", "Support Plan");
     const line = '[data-line-index="0"]';
-    await waitFor("the product's values in the line", async () => (await fieldValue(app, `${line} [data-col="description"]`)) === "Support Plan");
+    await waitUntil(async () => (await fieldValue(app, `${line} [data-col="description"]`)) === "Support Plan", { message: "the product's values in the line" });
     assert.equal(await fieldValue(app, `${line} [data-col="unit-price"]`), "115");
     assert.equal(await fieldValue(app, `${line} [data-col="tax-rate"]`), "15");
     // VAT-inclusive: the line's total is the price itself.

@@ -4,11 +4,8 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import {
-  STAMP, buttonsShown, enterWorkedLines, fieldValue, seedContact, seedLicence, statusShown, totalsBox, typeOver, waitFor,
-  workedTotals,
-} from "./lib/flows.mjs";
-import { withApp } from "./lib/index.mjs";
+import { STAMP, buttonsShown, enterWorkedLines, fieldValue, seedContact, seedLicence, statusShown, totalsBox, typeOver, workedTotals } from "./lib/flows.mjs";
+import { waitUntil, withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 240000 };
 const value = fieldValue;
@@ -24,7 +21,7 @@ test("a quote is created and converted into an invoice through the native confir
 
     // ---- create with the worked example ------------------------------------------------
     await app.goto("/quotes/new");
-    await waitFor("the proposed number", async () => (await value(app, "#quote-number")) === "QUO-0001");
+    await waitUntil(async () => (await value(app, "#quote-number")) === "QUO-0001", { message: "the proposed number" });
     await app.waitForSelector('[data-line-index="0"]');
     await enterWorkedLines(app);
     await typeOver(app, '[data-col="doc-discount"]', "5");
@@ -35,7 +32,7 @@ test("a quote is created and converted into an invoice through the native confir
     const [quote] = await app.sql("SELECT * FROM quotes WHERE number = 'QUO-0001'");
     assert.ok(quote, "the quote was stored");
     assert.equal(quote.contact_id, "c-acme");
-    await waitFor("the detail page", async () => (await app.route()) === `/quotes/${quote.id}`);
+    await waitUntil(async () => (await app.route()) === `/quotes/${quote.id}`, { message: "the detail page" });
     await app.waitForSelector("[data-status]");
     assert.deepEqual(await totalsBox(app, '[data-totals="document"]'), workedTotals("Total"));
     assert.deepEqual(await buttons(app), ["Convert to Invoice", "Preview", "Edit"]);
@@ -61,8 +58,8 @@ test("a quote is created and converted into an invoice through the native confir
     await app.clickByText("Convert to Invoice", { exact: true });
     await app.answerQuestion(false);
     // The button stays disabled from the click until the conversion has ended, its write included.
-    await waitFor("the convert button enabled again", () => app.executeScript(
-      `return [...document.querySelectorAll("button")].find((b) => b.textContent.includes("Convert to Invoice"))?.disabled === false`));
+    await waitUntil(() => app.executeScript(
+      `return [...document.querySelectorAll("button")].find((b) => b.textContent.includes("Convert to Invoice"))?.disabled === false`), { message: "the convert button enabled again" });
     assert.deepEqual(await counts(app), before);
     assert.equal((await app.sql("SELECT status FROM quotes WHERE id = ?", [quote.id]))[0].status, "draft");
     assert.equal(await statusShown(app), "draft");
@@ -74,7 +71,7 @@ test("a quote is created and converted into an invoice through the native confir
     assert.ok(invoice, "the invoice was stored");
     assert.equal(invoice.number, "INV-0001");
     assert.equal(invoice.status, "draft");
-    await waitFor("the invoice page", async () => (await app.route()) === `/invoices/${invoice.id}`);
+    await waitUntil(async () => (await app.route()) === `/invoices/${invoice.id}`, { message: "the invoice page" });
     await app.waitForText("Total Due");
     assert.deepEqual(await totalsBox(app, '[data-totals="document"]'), workedTotals("Total Due"));
     assert.deepEqual(await counts(app), { invoices: 1, counter: 2 });
@@ -83,12 +80,12 @@ test("a quote is created and converted into an invoice through the native confir
 
     // ---- the quote no longer offers conversion; its edit form knows it ---------------
     await app.navigate(`/quotes/${quote.id}`);
-    await waitFor("the invoiced badge", async () => (await statusShown(app)) === "invoiced");
+    await waitUntil(async () => (await statusShown(app)) === "invoiced", { message: "the invoiced badge" });
     assert.deepEqual(await buttons(app), ["Preview", "Edit"]);
     await app.clickByText("Edit", { exact: true, within: '[data-slot="button"]' });
     await app.waitForText("Edit QUO-0001");
-    await waitFor("the invoiced status in the form", async () =>
-      (await app.executeScript('return document.querySelector("#quote-status").textContent.trim()')) === "invoiced");
+    await waitUntil(async () =>
+      (await app.executeScript('return document.querySelector("#quote-status").textContent.trim()')) === "invoiced", { message: "the invoiced status in the form" });
   }));
 
 test("a quote without customer fails to convert and stays as it was", TIMEOUT, (t) =>

@@ -6,8 +6,8 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { STAMP, fieldValue, pick, seedContact, totalsBox, typeOver, waitFor } from "./lib/flows.mjs";
-import { withApp } from "./lib/index.mjs";
+import { STAMP, fieldValue, pick, seedContact, totalsBox, typeOver } from "./lib/flows.mjs";
+import { waitUntil, withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 240000 };
 const DIALOG = '[data-slot="alert-dialog-content"]';
@@ -79,7 +79,7 @@ test("a profile save fills the next invoice and keeps the counter an invoice adv
 
     // An invoice created meanwhile advances the stored counter to 2.
     await app.navigate("/invoices/new");
-    await waitFor("the proposed number", async () => (await fieldValue(app, "#invoice-number")) === "INV-0001");
+    await waitUntil(async () => (await fieldValue(app, "#invoice-number")) === "INV-0001", { message: "the proposed number" });
     await pick(app, '[data-picker="contact"]', "Acme", "Acme Trading");
     await typeOver(app, '[data-line-index="0"] [data-col="description"]', "Consulting");
     await typeOver(app, '[data-line-index="0"] [data-col="unit-price"]', "100");
@@ -89,7 +89,7 @@ test("a profile save fills the next invoice and keeps the counter an invoice adv
 
     // A quote form read now caches its proposal too.
     await app.navigate("/quotes/new");
-    await waitFor("the proposed quote number", async () => (await fieldValue(app, "#quote-number")) === "QUO-0001");
+    await waitUntil(async () => (await fieldValue(app, "#quote-number")) === "QUO-0001", { message: "the proposed quote number" });
 
     // Back on the profile page, seeded from the cached row that still holds counter 1.
     await app.navigate("/settings/business-profile");
@@ -121,14 +121,14 @@ test("a profile save fills the next invoice and keeps the counter an invoice adv
 
     // The next invoice: the new prefix on the kept counter, the terms, VAT rate and currency.
     await app.navigate("/invoices/new");
-    await waitFor("the proposed number", async () => (await fieldValue(app, "#invoice-number")) === "BI-0002");
+    await waitUntil(async () => (await fieldValue(app, "#invoice-number")) === "BI-0002", { message: "the proposed number" });
     assert.equal(await fieldValue(app, "#invoice-due-date"), dateAfter(14));
-    await waitFor("the default VAT rate", async () =>
-      (await fieldValue(app, '[data-line-index="0"] [data-col="tax-rate"]')) === "7.5");
+    await waitUntil(async () =>
+      (await fieldValue(app, '[data-line-index="0"] [data-col="tax-rate"]')) === "7.5", { message: "the default VAT rate" });
     const totals = await totalsBox(app, '[data-totals="editor"]');
     assert.ok(totals.every(([, amount]) => amount.includes("$")), JSON.stringify(totals));
     await app.navigate("/quotes/new");
-    await waitFor("the proposed quote number", async () => (await fieldValue(app, "#quote-number")) === "BQ-0001");
+    await waitUntil(async () => (await fieldValue(app, "#quote-number")) === "BQ-0001", { message: "the proposed quote number" });
   }));
 
 test("an emptied number field fails with the page's toast and changes nothing", TIMEOUT, (t) =>
@@ -167,7 +167,7 @@ test("the profile takes numbers with a decimal comma, and the web view refuses t
     // Due a quarter of a million years on: the next invoice could not propose a due date.
     await app.fill(terms, "99 999 999");
     await app.clickByText("Save Changes", { exact: true });
-    await waitFor("the refused terms to take the focus", () => app.executeScript("return document.activeElement === arguments[0]", terms));
+    await waitUntil(() => app.executeScript("return document.activeElement === arguments[0]", terms), { message: "the refused terms to take the focus" });
     assert.equal(await app.executeScript("return arguments[0].validationMessage", terms), "Value must be less than or equal to 36500");
     assert.equal(await app.executeScript(`return document.querySelectorAll("${TOAST}").length`), 0);
     assert.deepEqual(await profileRow(app), before);
@@ -225,10 +225,10 @@ test("every application setting is stored as chosen and applied without a reload
       updated_at: row.updated_at,
     });
     assert.equal(await triggerText(app, "Thousand Separator"), "None (1234.56)");
-    await waitFor("the dark scheme and the accent", async () => {
+    await waitUntil(async () => {
       const state = await rootState();
       return state.dark && state.primary === "135 59% 49%";
-    });
+    }, { message: "the dark scheme and the accent" });
     await amountShown("R 1234,50");
 
     await choose(app, "Color Scheme", "Light");
@@ -243,10 +243,10 @@ test("every application setting is stored as chosen and applied without a reload
     assert.deepEqual(
       [row.color_scheme, row.thousand_separator, row.decimal_separator, row.first_day_of_week, row.pdf_page_size, row.accent_color_hex],
       ["light", " ", ".", 1, "A4", "#FFCC00"]);
-    await waitFor("the light scheme and the new accent", async () => {
+    await waitUntil(async () => {
       const state = await rootState();
       return !state.dark && state.primary === "48 100% 50%";
-    });
+    }, { message: "the light scheme and the new accent" });
     await amountShown("R 1 234.50");
 
     await choose(app, "Color Scheme", "System");
@@ -256,7 +256,7 @@ test("every application setting is stored as chosen and applied without a reload
     row = await settingsRow(app);
     assert.deepEqual([row.color_scheme, row.thousand_separator, row.decimal_separator], ["system", ".", ","]);
     const systemDark = await app.executeScript('return matchMedia("(prefers-color-scheme: dark)").matches');
-    await waitFor("the system's scheme", async () => (await rootState()).dark === systemDark);
+    await waitUntil(async () => (await rootState()).dark === systemDark, { message: "the system's scheme" });
     await amountShown("R 1.234,50");
     // The untouched flags went back as they were loaded.
     assert.deepEqual(
@@ -368,10 +368,10 @@ test("erasing all data: typed confirmation, a failure kept open, then every tabl
     // The emptied cache still follows the next save without a reload.
     await choose(app, "Color Scheme", "Light");
     await save(app, "Save Settings", "Settings saved");
-    await waitFor("the light scheme", async () =>
-      !(await app.executeScript('return document.documentElement.classList.contains("dark")')));
+    await waitUntil(async () =>
+      !(await app.executeScript('return document.documentElement.classList.contains("dark")')), { message: "the light scheme" });
 
     // The next invoice starts the numbering afresh.
     await app.goto("/invoices/new");
-    await waitFor("the proposed number", async () => (await fieldValue(app, "#invoice-number")) === "INV-0001");
+    await waitUntil(async () => (await fieldValue(app, "#invoice-number")) === "INV-0001", { message: "the proposed number" });
   }));

@@ -209,7 +209,7 @@ export class App {
     if (!this.exited()) {
       // Deleting the session closes the view, which closes the window.
       try { await withTimeout(this.driver.quit(), 5000, "DELETE /session"); } catch { /* killed below */ }
-      try { await this.waitForExit({ timeout: 3000 }); } catch { /* killed below */ }
+      try { await this.waitForExit({ timeout: 3000, mayRunOut: true }); } catch { /* killed below */ }
     }
     await stopProcesses(this, { keepFiles });
   }

@@ -8,9 +8,6 @@ import { waitUntil } from "./wait.mjs";
 export const STAMP = "2026-01-01T00:00:00.000Z";
 export const POPOVER = '[data-slot="popover-content"]';
 
-/** waitUntil with the message first: `what` (a text, or a function giving it) names what did not come. */
-export const waitFor = (what, probe, timeout = 10000) => waitUntil(probe, { timeout, message: what });
-
 /** Selects the field's whole text and types over it, so a number input never passes through "". */
 export async function typeOver(app, selector, value) {
   const element = await app.waitForSelector(selector);
@@ -49,7 +46,7 @@ export const buttonsShown = (app, texts) =>
  * queued when it is raised.
  */
 export async function toastsShown(app) {
-  await waitFor("the toaster", () => app.executeScript('return document.querySelector(\'section[aria-label^="Notifications"]\') !== null'));
+  await waitUntil(() => app.executeScript('return document.querySelector(\'section[aria-label^="Notifications"]\') !== null'), { message: "the toaster" });
   await app.waitForQueuedTasks();
   return app.executeScript('return [...document.querySelectorAll("[data-sonner-toast]")].map((t) => t.textContent.trim())');
 }

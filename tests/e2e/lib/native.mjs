@@ -72,7 +72,7 @@ export async function focusWindow(id) {
 }
 
 /** Waits until the window's program has handled every X event sent to it so far. */
-export async function pingWindow(id) {
+async function pingWindow(id) {
   try {
     await run(await xWindowTool(), ["ping", id], { timeout: 15000 });
   } catch (error) {

@@ -3,7 +3,7 @@
 import { By, Key } from "selenium-webdriver";
 import { waitUntil } from "./wait.mjs";
 
-export const DATABASE_URL = "sqlite:zell.db";
+const DATABASE_URL = "sqlite:zell.db";
 
 // Runs in the page: settles `window.__webshell.invoke` into a plain record, so that a
 // refusal comes back as data instead of a WebDriver error. A body (base64) is sent
@@ -164,39 +164,34 @@ return null;`;
 // removed (a toast closing) before the driver makes its handle, which it reports as an error.
 const SHOWS_TEXT = `return (function () {${FIND_BY_TEXT}}).apply(null, arguments) !== null;`;
 
-const pollFor = (message, timeout, probe) => waitUntil(probe, { timeout, message });
-
 /**
  * Waits until an element shows the text; returns that (innermost) element.
  * Options: exact (whole text equal), within (CSS selector of the area), timeout (ms).
  */
 export async function waitForText(driver, text, { exact = false, within = null, timeout = 10000 } = {}) {
-  return pollFor(`no element showed ${JSON.stringify(text)}`, timeout,
-    () => driver.executeScript(FIND_BY_TEXT, text, exact, within, false));
+  return waitUntil(() => driver.executeScript(FIND_BY_TEXT, text, exact, within, false), { timeout, message: `no element showed ${JSON.stringify(text)}` });
 }
 
 /** Waits until no visible element shows the text. */
 export async function waitForNoText(driver, text, { exact = false, within = null, timeout = 10000 } = {}) {
-  await pollFor(`${JSON.stringify(text)} was still shown`, timeout,
-    async () => !(await driver.executeScript(SHOWS_TEXT, text, exact, within, false)));
+  await waitUntil(async () => !(await driver.executeScript(SHOWS_TEXT, text, exact, within, false)), { timeout, message: `${JSON.stringify(text)} was still shown` });
 }
 
 /** Clicks (a real pointer click) the clickable element that shows the text. */
 export async function clickByText(driver, text, { exact = false, within = null, timeout = 10000 } = {}) {
-  const element = await pollFor(`nothing clickable showed ${JSON.stringify(text)}`, timeout,
-    () => driver.executeScript(FIND_BY_TEXT, text, exact, within, true));
+  const element = await waitUntil(() => driver.executeScript(FIND_BY_TEXT, text, exact, within, true), { timeout, message: `nothing clickable showed ${JSON.stringify(text)}` });
   await element.click();
   return element;
 }
 
 /** Waits for a CSS selector to match a visible element; returns it. */
 export async function waitForSelector(driver, selector, { timeout = 10000 } = {}) {
-  return pollFor(`nothing matched ${selector}`, timeout, () => driver.executeScript(`
+  return waitUntil(() => driver.executeScript(`
     for (const el of document.querySelectorAll(arguments[0])) {
       const r = el.getBoundingClientRect();
       if (r.width > 0 && r.height > 0) return el;
     }
-    return null;`, selector));
+    return null;`, selector), { timeout, message: `nothing matched ${selector}` });
 }
 
 /**
@@ -214,7 +209,7 @@ export async function fill(driver, target, value) {
 
 /** The input, textarea or select that the visible label text names (for= or nesting). */
 export async function fieldByLabel(driver, labelText, { timeout = 10000 } = {}) {
-  return pollFor(`no field labelled ${JSON.stringify(labelText)}`, timeout, () => driver.executeScript(`
+  return waitUntil(() => driver.executeScript(`
     const norm = (s) => (s || "").replace(/\\s+/g, " ").trim();
     for (const label of document.querySelectorAll("label")) {
       if (norm(label.textContent) !== arguments[0]) continue;
@@ -222,7 +217,7 @@ export async function fieldByLabel(driver, labelText, { timeout = 10000 } = {}) 
         : label.querySelector("input, textarea, select, button");
       if (field) return field;
     }
-    return null;`, labelText));
+    return null;`, labelText), { timeout, message: `no field labelled ${JSON.stringify(labelText)}` });
 }
 
 /** Text of the whole page body (for assertions on what the user sees). */

@@ -122,9 +122,9 @@ export function exitCode(env) {
   return text === "" ? null : Number(text);
 }
 
-export async function waitForExit(env, { timeout = 10000 } = {}) {
+export async function waitForExit(env, { timeout = 10000, mayRunOut = false } = {}) {
   const code = await waitUntil(() => { const c = exitCode(env); return c === null ? null : { c }; },
-    { timeout, message: "the program did not end" });
+    { timeout, message: "the program did not end", mayRunOut });
   return code.c;
 }
 
