@@ -8,7 +8,8 @@
 //   invoices, quotes, contacts, products,  (the subsystems)
 //   purchasing, settings
 //   documents                              (what invoices and quotes share as documents)
-//   ui                                     (the kit and the generic list, form and detail parts)
+//   ui                                     (the kit and the generic list, form and detail parts;
+//                                           the pickers' search in ui/option-list/)
 //   data                                   (the database, settings store, cache keys, money, dates)
 //
 // One folder reaches another only through its index.ts. The route table is the exception:

@@ -2,7 +2,7 @@ import { useState, type ReactNode } from "react";
 import { ChevronsUpDownIcon } from "lucide-react";
 import { Button, type ButtonProps } from "./button";
 import { cn } from "./cn";
-import { OptionList } from "./option-list";
+import { OptionList } from "./option-list/option-list";
 import { Popover, PopoverContent, PopoverTrigger } from "./popover";
 
 export interface OptionPickerProps<T extends { id: string }> {

@@ -4,7 +4,7 @@
 // of the texts' letters and the first keys ranked ahead are done, half done or not begun.
 import { describe, expect, it } from "vitest";
 import { defaultFilter } from "cmdk";
-import { createMatchRanker, rankMatches } from "./match-ranking";
+import { createMatchRanker } from "./match-ranking";
 
 const TEXTS = [
   "Johan Pretorius Pretorius Logistics johan.pretorius1@example.co.za",
@@ -52,7 +52,8 @@ describe("createMatchRanker", () => {
     const rank = createMatchRanker(TEXTS);
     for (const search of searches) {
       expect(rank(search), search).toEqual(reference(TEXTS, search));
-      expect(rankMatches(TEXTS, search), search).toEqual(reference(TEXTS, search));
+      // A fresh ranker, with nothing remembered, answers the same.
+      expect(createMatchRanker(TEXTS)(search), search).toEqual(reference(TEXTS, search));
     }
   });
 

@@ -1,16 +1,12 @@
 import { comparable, createMatchScore } from "./match-score";
 
-/**
- * The positions of the texts that match the search, best match first, by the command
- * list's own fuzzy score; equal scores, and an empty search, keep the given order.
- * This is the command list's filter, run outside it so that a long list can render only
- * what is in view.
- */
-export function rankMatches(texts: readonly string[], search: string): number[] {
-  return createMatchRanker(texts)(search);
-}
-
 export interface MatchRanker {
+  /**
+   * The positions of the texts that match the search, best match first, by the command
+   * list's own fuzzy score; equal scores, and an empty search, keep the given order.
+   * This is the command list's filter, run outside it so that a long list can render
+   * only what is in view.
+   */
   (search: string): number[];
   /**
    * Does work ahead until `deadline` (a `performance.now()` time): the texts' letters
@@ -62,7 +58,7 @@ function query(search: string): Query {
 }
 
 /**
- * `rankMatches` over one list of texts, for a search typed a key at a time.
+ * The ranking of one list of texts, for a search typed a key at a time.
  *
  * The score finds each of the search's characters in the text's comparable form (a
  * swapped or doubled one as well), so:
