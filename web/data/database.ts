@@ -1,6 +1,6 @@
 // Every read and write of the database passes through here: one cached handle and
 // the query helpers, carrying SQL text with positional `?` parameters to the SQL plugin.
-import { invoke } from "./native";
+import { sqlExecute, sqlExecuteBatch, sqlLoad, sqlSelect, type ExecuteResult } from "./native";
 import { ensureReadIndexes } from "./read-indexes";
 
 export const DATABASE_URL = "sqlite:zell.db";
@@ -8,8 +8,7 @@ export const DATABASE_URL = "sqlite:zell.db";
 export type SqlValue = string | number | boolean | null | undefined | object;
 export type Row = Record<string, unknown>;
 
-/** (rows affected, last inserted row id) as the plugin reports it. */
-export type ExecuteResult = [number, number];
+export type { ExecuteResult };
 
 export interface BatchStatement {
   sql: string;
@@ -37,7 +36,7 @@ let readIndexes: Promise<void> | undefined;
 export async function getDatabase(): Promise<string> {
   if (dbHandle) return dbHandle;
   // No pending load is shared: the shell migrates once and holds the others.
-  const handle = await invoke<string>("plugin:sql|load", { db: DATABASE_URL });
+  const handle = await sqlLoad(DATABASE_URL);
   readIndexes ??= ensureReadIndexes(handle);
   await readIndexes;
   dbHandle = handle;
@@ -46,26 +45,26 @@ export async function getDatabase(): Promise<string> {
 
 export async function selectRows<T = Row>(sql: string, params: SqlValue[] = []): Promise<T[]> {
   const db = await getDatabase();
-  return invoke<T[]>("plugin:sql|select", { db, query: sql, values: params });
+  return sqlSelect<T>(db, sql, params);
 }
 
 export async function executeSql(sql: string, params: SqlValue[] = []): Promise<void> {
   const db = await getDatabase();
-  await invoke<ExecuteResult>("plugin:sql|execute", { db, query: sql, values: params });
+  await sqlExecute(db, sql, params);
 }
 
 /** Runs the statements in order in one transaction: all of them take effect or none. */
 export async function executeBatch(statements: BatchStatement[]): Promise<ExecuteResult[]> {
   const db = await getDatabase();
-  return invoke<ExecuteResult[]>("plugin:sql|execute_batch", {
+  return sqlExecuteBatch(
     db,
-    statements: statements.map((s) => ({
+    statements.map((s) => ({
       query: s.sql,
       values: s.params ?? [],
       ...(s.minRowsAffected !== undefined ? { minRowsAffected: s.minRowsAffected } : {}),
       ...(s.message !== undefined ? { message: s.message } : {}),
     })),
-  });
+  );
 }
 
 const DELETE_ALL_STATEMENTS = [

@@ -1,4 +1,5 @@
-// The page's one way into native code: the shell's invoke bridge. The shell injects
+// The page's one way into native code: the shell's invoke bridge, and a function for
+// each command the page sends (the SQL plugin's, the save dialog, the file writes). The shell injects
 // `window.__webshell` before this script runs; in unit tests a test host provides it.
 
 export type NativeBody = ArrayBuffer | Uint8Array;
@@ -28,6 +29,37 @@ export function invoke<T>(command: string, args: Record<string, unknown> = {}, b
   } catch (error) {
     return Promise.reject(error);
   }
+}
+
+/** (rows affected, last inserted row id) as the SQL plugin reports a statement. */
+export type ExecuteResult = [number, number];
+
+/** One statement of a batch as the SQL plugin takes it. */
+export interface NativeStatement {
+  query: string;
+  values: readonly unknown[];
+  /** The batch fails and rolls back when this statement changes fewer rows. */
+  minRowsAffected?: number;
+  /** Message of that failure. */
+  message?: string;
+}
+
+/** Opens (and on first use migrates) the database; its handle. */
+export function sqlLoad(url: string): Promise<string> {
+  return invoke<string>("plugin:sql|load", { db: url });
+}
+
+export function sqlSelect<T>(db: string, query: string, values: readonly unknown[]): Promise<T[]> {
+  return invoke<T[]>("plugin:sql|select", { db, query, values });
+}
+
+export function sqlExecute(db: string, query: string, values: readonly unknown[]): Promise<ExecuteResult> {
+  return invoke<ExecuteResult>("plugin:sql|execute", { db, query, values });
+}
+
+/** Runs the statements in order in one transaction: all of them take effect or none. */
+export function sqlExecuteBatch(db: string, statements: readonly NativeStatement[]): Promise<ExecuteResult[]> {
+  return invoke<ExecuteResult[]>("plugin:sql|execute_batch", { db, statements });
 }
 
 export interface SaveDialogFilter {

@@ -2,7 +2,7 @@
 // recorded migration: the program creates them when it first opens a database, so a
 // file made elsewhere, or one without them, opens and reads the same, only slower.
 // Each name starts with "read_" so that they can be told apart from the schema's own.
-import { invoke } from "./native";
+import { sqlExecuteBatch } from "./native";
 
 export const READ_INDEXES: readonly { name: string; sql: string; serves: string }[] = [
   {
@@ -82,10 +82,10 @@ export const READ_INDEXES: readonly { name: string; sql: string; serves: string 
  */
 export async function ensureReadIndexes(db: string): Promise<void> {
   try {
-    await invoke("plugin:sql|execute_batch", {
+    await sqlExecuteBatch(
       db,
-      statements: READ_INDEXES.map((index) => ({ query: index.sql, values: [] })),
-    });
+      READ_INDEXES.map((index) => ({ query: index.sql, values: [] })),
+    );
   } catch (error) {
     console.warn("Read indexes not created:", error);
   }
