@@ -2,6 +2,7 @@ import { useEffect } from "react";
 import { Controller, useForm, useWatch } from "react-hook-form";
 import { useLocation, useParams } from "react-router";
 import { Copy } from "lucide-react";
+import { ADDRESS_FIELDS, ADDRESS_FIELD_NAMES, shippingField } from "@/data";
 import {
   Button,
   FormField,
@@ -34,14 +35,7 @@ function initialValues(role: ContactRole): ContactFormValues {
 /** The fields whose edits propose a new display name. */
 const NAME_FIELDS: ReadonlySet<string> = new Set(["company_name", "first_name", "last_name"]);
 
-const BILLING_TO_SHIPPING = [
-  ["address_line1", "shipping_address_line1"],
-  ["address_line2", "shipping_address_line2"],
-  ["city", "shipping_city"],
-  ["province", "shipping_province"],
-  ["postal_code", "shipping_postal_code"],
-  ["country", "shipping_country"],
-] as const;
+const BILLING_TO_SHIPPING = ADDRESS_FIELD_NAMES.map((field) => [field, shippingField(field)] as const);
 
 export function ContactFormPage({ defaultRole = "client" }: { defaultRole?: ContactRole }) {
   const { id } = useParams();
@@ -156,12 +150,7 @@ function ContactForm({ editId, defaultRole }: { editId?: string; defaultRole: Co
       </RecordSection>
 
       <RecordSection title="Billing Address" columns={4}>
-        <TextField label="Address Line 1" name="address_line1" className="col-span-4" register={register} />
-        <TextField label="Address Line 2" name="address_line2" className="col-span-4" register={register} />
-        <TextField label="City" name="city" register={register} />
-        <TextField label="Province" name="province" register={register} />
-        <TextField label="Postal Code" name="postal_code" register={register} />
-        <TextField label="Country" name="country" register={register} />
+        <AddressTextFields register={register} />
       </RecordSection>
 
       <RecordSection
@@ -188,16 +177,7 @@ function ContactForm({ editId, defaultRole }: { editId?: string; defaultRole: Co
           </div>
         }
       >
-        {sameAsBilling !== 1 && (
-          <>
-            <TextField label="Address Line 1" name="shipping_address_line1" className="col-span-4" register={register} />
-            <TextField label="Address Line 2" name="shipping_address_line2" className="col-span-4" register={register} />
-            <TextField label="City" name="shipping_city" register={register} />
-            <TextField label="Province" name="shipping_province" register={register} />
-            <TextField label="Postal Code" name="shipping_postal_code" register={register} />
-            <TextField label="Country" name="shipping_country" register={register} />
-          </>
-        )}
+        {sameAsBilling !== 1 && <AddressTextFields register={register} shipping />}
       </RecordSection>
 
       <RecordSection title="Notes" columns={null}>
@@ -215,6 +195,20 @@ function ContactForm({ editId, defaultRole }: { editId?: string; defaultRole: Co
 const FIELD_LOOK = { className: "gap-1.5", labelClassName: "tracking-wider" } as const;
 
 type TextFieldName = Exclude<keyof ContactFields, "role" | "shipping_same_as_billing" | "payment_terms_days">;
+
+/** The address's fields, billing or shipping, as ADDRESS_FIELDS lists them. */
+function AddressTextFields({
+  register,
+  shipping = false,
+}: {
+  register: ReturnType<typeof useForm<ContactFormValues>>["register"];
+  shipping?: boolean;
+}) {
+  return ADDRESS_FIELDS.map(({ name, label, wide }) => {
+    const field = shipping ? shippingField(name) : name;
+    return <TextField key={field} label={label} name={field} className={wide ? "col-span-4" : undefined} register={register} />;
+  });
+}
 
 function TextField({
   label,

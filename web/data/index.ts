@@ -1,6 +1,7 @@
 // The data layer's public face: pages and repositories import from "@/data".
 export * from "./native";
 export * from "./defaults";
+export * from "./address";
 export * from "./database";
 export * from "./ids";
 export * from "./document-numbers";

@@ -1,6 +1,6 @@
 // The customer's fields that a document's detail read joins to its row, the columns that
 // read them, and the one place that copies them from a row.
-import { selectRows } from "@/data";
+import { ADDRESS_FIELD_NAMES, selectRows } from "@/data";
 import { pickFields } from "./document-writes";
 
 /** The customer's fields joined to a document row by the detail reads. */
@@ -18,17 +18,7 @@ export interface DocumentContactFields {
 }
 
 // The contact's columns read as `contact_<column>`; the name has its own fallback.
-const CONTACT_COLUMNS = [
-  "email",
-  "phone",
-  "address_line1",
-  "address_line2",
-  "city",
-  "province",
-  "postal_code",
-  "country",
-  "vat_number",
-] as const;
+const CONTACT_COLUMNS = ["email", "phone", ...ADDRESS_FIELD_NAMES, "vat_number"] as const;
 
 export const DOCUMENT_CONTACT_FIELDS: readonly (keyof DocumentContactFields)[] = [
   "contact_name",

@@ -2,7 +2,7 @@
 // rule, numbers, the business's and the customer's lines, banking, terms, the dates
 // block and the table rows and totals of a document's props. Free of the PDF renderer,
 // so the previews never load it.
-import { startsWithImpossibleDate, type BusinessProfile } from "@/data";
+import { printedAddressLine, startsWithImpossibleDate, type BusinessProfile } from "@/data";
 import { computeDocumentTotals, lineGrossAmount, toDisplayLines, type DocumentTotals, type EditorLine, type LineItem } from "@/documents";
 
 // Made per call, so a change of the system's time zone applies to the next document.
@@ -49,12 +49,12 @@ export function businessSubLine(business: Pick<BusinessProfile, "website" | "pho
 }
 
 export function contactAddressLine(doc: Omit<DocumentParty, "contact_name" | "contact_vat_number">): string {
-  return nonEmpty([doc.contact_address_line1, doc.contact_city, doc.contact_province]).join(", ");
+  return printedAddressLine(doc, "contact_");
 }
 
 /** The business's address under its name, joined as the customer's is. */
 export function businessAddressLine(business: Pick<BusinessProfile, "address_line1" | "city" | "province">): string {
-  return nonEmpty([business.address_line1, business.city, business.province]).join(", ");
+  return printedAddressLine(business);
 }
 
 /** "VAT: " and the business's tax number, as the customer's line reads; none without one. */

@@ -2,6 +2,7 @@
 // values every invoice and quote the customer receives is filled from.
 import { Controller, useForm, type UseFormRegister } from "react-hook-form";
 import {
+  ADDRESS_FIELDS,
   CURRENCIES,
   DEFAULT_CURRENCY,
   MAX_PAYMENT_TERMS_DAYS,
@@ -87,12 +88,16 @@ export function BusinessProfileForm({ profile }: { profile: BusinessProfile }) {
         </SettingsSection>
 
         <SettingsSection title="Address" columns={2}>
-          {text("Street Address", "address_line1", { wide: true })}
-          {text("Address Line 2", "address_line2", { wide: true })}
-          {text("City", "city")}
-          {text("Province", "province")}
-          {text("Postal Code", "postal_code")}
-          {text("Country", "country")}
+          {ADDRESS_FIELDS.map(({ name, label, wide }) => (
+            // The business's first line is its street address.
+            <ProfileTextField
+              key={name}
+              label={name === "address_line1" ? "Street Address" : label}
+              name={name}
+              register={register}
+              wide={wide}
+            />
+          ))}
         </SettingsSection>
 
         <SettingsSection title="Banking Details" columns={2}>
