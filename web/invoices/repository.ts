@@ -154,8 +154,8 @@ export async function voidInvoice(id: string): Promise<void> {
   if (rows.length > 0) throw new Error(VOID_REFUSAL);
 }
 
-/** Invoices per read of the export: a whole book in one reply would pass the reply's
- *  size limit (about 200,000 invoices), and the export would fail. */
+/** Invoices per read of the export: a large book in one reply would pass the reply's
+ *  size limit, and the export would fail (bench/README.md, CSV export, has the size). */
 export const EXPORT_ROWS_PER_READ = 2000;
 
 type ExportReadRow = Omit<InvoiceExportRow, "subtotal_excl_vat" | "vat_amount" | "total" | "outstanding"> & DocumentFiguresKey;

@@ -2,8 +2,8 @@
  * The command list's fuzzy score (`defaultFilter`), the same number for the same text and
  * search, for a caller that scores many texts: it takes each text's comparable form made
  * once (`comparable`) instead of making it at every call, and remembers its partial
- * results in reused typed arrays instead of a new object keyed by strings. On 10,000
- * contacts that is what a picker's key spends its time on.
+ * results in reused typed arrays instead of a new object keyed by strings. On a large
+ * book that is what a picker's key spends its time on (bench/README.md, pickers).
  *
  * Where lower case changes the search's length (a few letters beyond ASCII, such as "İ")
  * the command list's score can run past the search's end and recurse until the stack
