@@ -111,7 +111,7 @@ describe("the faces", () => {
       const text0 = lines(pdf.text[0]);
       expect(text0[0]).toBe(text);
       expect(text0.filter((line) => line === text)).toHaveLength(3);
-      expect(text0).toContain(`${text} 1 R 10.00 15% — R 11.50`);
+      expect(text0).toContain(`${text} 1 R 10.00 15% — R 10.00`);
       expect(text0.some((line) => line.startsWith(`${text} `) && line.endsWith(" Page 1 of 1"))).toBe(true);
       if (faces === null) expect(fontRows(pdf).sort()).toEqual(STANDARD_FACES);
       else expect(embeddedFaces(pdf)).toEqual(faces);
@@ -162,8 +162,9 @@ describe("the invoice", () => {
     const text = lines(page);
     expect(text).toEqual(
       expect.arrayContaining([
-        "Consulting 2 R 100.00 15% 10% R 207.00",
-        "Licence 1 R 115.00 15% — R 115.00",
+        // The line amounts are the nets, which add up to the Subtotal.
+        "Consulting 2 R 100.00 15% 10% R 180.00",
+        "Licence 1 R 115.00 15% — R 100.00",
         "Subtotal R 280.00",
         "Less: Discount (5%) -R 14.00",
         "Taxable Amount R 266.00",
