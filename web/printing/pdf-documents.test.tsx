@@ -147,12 +147,24 @@ describe("the faces", () => {
 });
 
 describe.each([
-  ["invoice", "INVOICE", (biz: ReturnType<typeof business>) => invoicePdf({}, WORKED_ITEMS, biz)],
-  ["quote", "QUOTE", (biz: ReturnType<typeof business>) => quotePdf({}, WORKED_ITEMS, biz)],
+  ["invoice", (vat: boolean) => (vat ? "TAXINVOICE" : "INVOICE"), (biz: ReturnType<typeof business>) => invoicePdf({}, WORKED_ITEMS, biz)],
+  ["quote", () => "QUOTE", (biz: ReturnType<typeof business>) => quotePdf({}, WORKED_ITEMS, biz)],
 ])("the %s's header", (_kind, label, make) => {
   it.each(SUPPLIER_CASES)("with $name", async ({ fields, header }) => {
     const text = lines((await make(business(fields))).text[0]);
-    expect(text.slice(0, text.findIndex((line) => squeeze(line) === label))).toEqual(header);
+    expect(text.slice(0, text.findIndex((line) => squeeze(line) === label(!!fields.tax_number)))).toEqual(header);
+  });
+});
+
+describe("the heading", () => {
+  it.each([
+    ["a VAT vendor's invoice", () => invoicePdf({}, WORKED_ITEMS, business({ tax_number: "4123456789" })), "TAXINVOICE#INV-0001"],
+    ["an invoice of a business without a VAT number", () => invoicePdf({}, WORKED_ITEMS, business({ tax_number: "" })), "INVOICE#INV-0001"],
+    ["a VAT vendor's quote", () => quotePdf({}, WORKED_ITEMS, business({ tax_number: "4123456789" })), "QUOTE#QUO-0001"],
+  ])("of %s", async (_name, make, heading) => {
+    const page = squeeze((await make()).text[0]);
+    expect(page).toContain(heading);
+    if (heading === "INVOICE#INV-0001") expect(page).not.toContain("TAXINVOICE");
   });
 });
 

@@ -62,6 +62,11 @@ export function businessVatLine(business: Pick<BusinessProfile, "tax_number">): 
   return business.tax_number ? `VAT: ${business.tax_number}` : "";
 }
 
+/** A VAT vendor's invoice carries the words "tax invoice"; without a VAT number it is an invoice. */
+export function invoiceHeading(business: Pick<BusinessProfile, "tax_number">): "TAX INVOICE" | "INVOICE" {
+  return business.tax_number?.trim() ? "TAX INVOICE" : "INVOICE";
+}
+
 export function businessDisplayName(business: Pick<BusinessProfile, "name">): string {
   return business.name || "My Business";
 }
