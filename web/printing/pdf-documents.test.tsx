@@ -102,6 +102,10 @@ describe("the faces", () => {
     // ✓ is not in Liberation Sans: DejaVu Sans prints it.
     ["symbols", "≥ → ✓", ["DejaVuSans", "DejaVuSans-Bold", "LiberationSans", "LiberationSans-Bold"]],
     ["WinAnsi only", "Café Crème — 5 × 10 € “Ÿ” ½ …", null],
+    // WenQuanYi Micro Hei has one weight, which the bold texts take too.
+    ["Japanese", "山田商事株式会社", ["LiberationSans", "LiberationSans-Bold", "WenQuanYiMicroHei"]],
+    ["Chinese", "北京贸易有限公司", ["LiberationSans", "LiberationSans-Bold", "WenQuanYiMicroHei"]],
+    ["Korean", "대한상사", ["LiberationSans", "LiberationSans-Bold", "WenQuanYiMicroHei"]],
   ] as const)("%s text prints as stored, %s", async (_name, text, faces) => {
     const biz = business({ name: text });
     for (const pdf of [
@@ -153,6 +157,27 @@ describe.each([
   it.each(SUPPLIER_CASES)("with $name", async ({ fields, header }) => {
     const text = lines((await make(business(fields))).text[0]);
     expect(text.slice(0, text.findIndex((line) => squeeze(line) === label(!!fields.tax_number)))).toEqual(header);
+  });
+});
+
+describe("line breaks", () => {
+  const long =
+    "Quarterly consultation services regarding extraordinary circumstances of the implementation architecture, well-known and re-examined";
+  const overWide = "Supercalifragilisticexpialidociousnessabcdefghijklmnop";
+
+  it.each([
+    ["a line description", overWide, (word: string) => invoicePdf({}, [storedLine(`${long} ${word}`, 1, 10), ...WORKED_ITEMS])],
+    // The notes run the page's width: a word three times as long is wider.
+    ["the notes", overWide.repeat(3), (word: string) => quotePdf({ notes: `${long} ${long} ${word}` })],
+  ])("wrap %s only at spaces and typed hyphens, and break an over-wide word without a hyphen", async (_where, word, make) => {
+    const text = lines((await make(word)).text[0]);
+    // The only hyphens at a line's end are typed ones.
+    for (const line of text.filter((l) => l.endsWith("-"))) expect(line).toMatch(/(well|re)-$/);
+    const words = text.join(" ").split(/\s+/);
+    for (const whole of ["consultation", "extraordinary", "circumstances", "implementation", "architecture,"]) expect(words).toContain(whole);
+    // The over-wide word is on no one line, but its lines read it as typed.
+    expect(text.some((line) => line.includes(word))).toBe(false);
+    expect(text.join("")).toContain(word);
   });
 });
 
