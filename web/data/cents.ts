@@ -37,10 +37,11 @@ const SQL_NUDGE = "(1 + 1.0/1125899906842624)";
 
 /**
  * The SQL of `roundToCents` of the REAL expression `amount`: the same operations in the
- * same order, the integer part taken by CAST (which truncates toward zero, as
- * Math.trunc does). The expression appears twice; pass a column or a cheap term.
+ * same order. SQLite's round() without digits takes a value half away from zero on its
+ * binary value (the integer part of x + 0.5, of x − 0.5 below zero), which is what
+ * Math.trunc does to the nudged cents above; its round() to digits, which works on the
+ * decimal text, is not used.
  */
 export function roundToCentsSql(amount: string): string {
-  const cents = `((${amount}) * 100.0 * ${SQL_NUDGE})`;
-  return `CAST(CASE WHEN ${cents} < 0 THEN ${cents} - 0.5 ELSE ${cents} + 0.5 END AS INTEGER)`;
+  return `CAST(round((${amount}) * 100.0 * ${SQL_NUDGE}) AS INTEGER)`;
 }

@@ -122,7 +122,8 @@ export type LineAmount = "subtotal" | "docDiscount" | "taxableAmount" | "taxTota
  * The SQL of one of `computeDocumentCents`' figures, in whole cents (an INTEGER), for
  * the document row `parent.alias`: the rule above step for step. A document without
  * lines gives 0. Each step is a column of the step before, so that every expression is
- * worked out once a line.
+ * worked out once a line; a line's VAT after the document discount is its VAT as it
+ * stands when there is no discount, as in `lineVatCents`.
  */
 export function lineAmountSql({ column, alias }: LineParent, amount: LineAmount = "total"): string {
   const d = `${alias}.discount_percent`;
@@ -133,7 +134,8 @@ export function lineAmountSql({ column, alias }: LineParent, amount: LineAmount 
   const lines =
     `SELECT ${roundToCentsSql("li.quantity * li.unit_price * (100 - li.discount_percent) / 100.0")} AS a, ` +
     `li.tax_rate AS r, li.is_tax_inclusive AS inc FROM line_items li WHERE li.${column} = ${alias}.id`;
-  const parts = `SELECT CASE WHEN inc = 1 THEN a - ${vat("0")} ELSE a END AS n, ${vat(d)} AS v FROM (${lines})`;
+  const withVat = `SELECT a, r, inc, ${vat("0")} AS v0 FROM (${lines})`;
+  const parts = `SELECT CASE WHEN inc = 1 THEN a - v0 ELSE a END AS n, CASE WHEN ${d} = 0 THEN v0 ELSE ${vat(d)} END AS v FROM (${withVat})`;
   const sums = `SELECT COALESCE(SUM(n), 0) AS s, COALESCE(SUM(v), 0) AS v FROM (${parts})`;
   const discount = roundToCentsSql(`s * ${d} / 10000.0`);
   const figure: Record<LineAmount, string> = {
