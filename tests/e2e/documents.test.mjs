@@ -300,4 +300,6 @@ test("a document with names outside the standard faces saves with embedded fonts
     assert.equal(stderr, "", "poppler reads the file without complaint");
     for (const line of ["Ольга Łódź", `${description} 1 R 10.00 15% — R 10.00`]) assert.ok(text.includes(line), `${line} in:\n${text}`);
     assert.ok((await fetchedFonts(app)).some((name) => /^app:\/\/localhost\/assets\/LiberationSans-Regular-[\w-]{8}\.ttf$/.test(name)), "the font came from the build's files");
+    // The CJK face's file is fetched only by a document with such text.
+    assert.deepEqual(await app.executeScript(`return window.fetchedUrls.filter((url) => url.endsWith(".ttc"))`), []);
   }));

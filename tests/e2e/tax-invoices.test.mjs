@@ -140,7 +140,17 @@ test("a Japanese customer and line print as typed, a long description wraps with
     await app.goto("/invoices/inv-jp/preview");
     await app.waitForText("Invoice INV-0010 · A4", { exact: true });
     await app.waitForText("山田商事株式会社", { within: '[data-preview="sheet"]' });
+    // What the page fetches from now on: the CJK face's file comes with this document.
+    await app.executeScript(`
+      window.fetchedUrls = [];
+      const fetch = window.fetch;
+      window.fetch = (input, init) => {
+        window.fetchedUrls.push(new URL(input instanceof Request ? input.url : String(input), location.href).href);
+        return fetch(input, init);
+      };`);
     const { file, lines } = await savePdf(app, "INV-0010");
+    const fetched = await app.executeScript("return window.fetchedUrls");
+    assert.ok(fetched.some((url) => /\/assets\/wqy-microhei-[\w-]{8}\.ttc$/.test(url)), fetched.join("\n"));
     assert.ok(lines.includes("山田商事株式会社"), lines.join("\n"));
     assert.ok(lines.some((line) => line.startsWith(`${japanese} 2 R 100.00`)), lines.join("\n"));
     const fonts = execFileSync("pdffonts", [file], { encoding: "utf8" });
