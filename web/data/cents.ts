@@ -10,7 +10,8 @@
 // place, far more than the error of the few operations that made it and far less than
 // any real difference of a cent at amounts below a thousand million), then halves go
 // away from zero. `Math.round(x * 100) / 100` gives 1.00 for 1.005, `toFixed` rounds the
-// binary value too, and SQLite's round() has rules of its own; none of them is used.
+// binary value too, and SQLite's round() to digits has rules of its own; none of them is
+// used (the SQL takes round() without digits, to whole cents, only; see below).
 
 /** 1 + 2^-50, exactly representable. */
 const NUDGE = 1 + 2 ** -50;
