@@ -16,7 +16,7 @@ BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libsqlite3-dev libssl-dev libbrotli-dev nlohmann-json3-dev libgtest-dev
-  fonts-liberation2 fonts-dejavu-core  # embedded in PDFs whose text the built-in fonts lack
+  fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei  # embedded in PDFs whose text the built-in fonts lack
 )
 TEST_PACKAGES=(
   xvfb xauth xdotool webkit2gtk-driver imagemagick poppler-utils dbus-x11 xsettingsd sqlite3

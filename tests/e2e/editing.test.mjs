@@ -122,11 +122,13 @@ test("with a space and a decimal comma, amounts typed as they are shown are read
     const second = '[data-line-index="1"]';
     await app.waitForSelector(`${second} [data-col="unit-price"]`);
 
-    // Typed key by key: "18," and "1 01" on the way are no harm.
+    // Typed key by key: "18," and "1 01" on the way are no harm. 18,50 plus its VAT of
+    // 2,775, to the cent 2,78, is 21,28; with 1 018,50 and its VAT of 152,78 the total is
+    // 1 192,56, the sum of the rounded amounts.
     const lineTotal = `${LINE} [data-col="total"]`;
     const { focused, left } = await typeCase(app, PRICE, lineTotal, { keys: ["18,50"] });
-    assert.deepEqual(focused, { text: "18,50", unreadable: false, focused: true, amount: "R 21,27" });
-    assert.deepEqual(left, { text: "18,50", unreadable: false, focused: false, amount: "R 21,27" });
+    assert.deepEqual(focused, { text: "18,50", unreadable: false, focused: true, amount: "R 21,28" });
+    assert.deepEqual(left, { text: "18,50", unreadable: false, focused: false, amount: "R 21,28" });
     await typeOver(app, `${second} [data-col="unit-price"]`, "1 018,50");
     await waitUntil(async () =>
       (await app.executeScript("return document.querySelector(arguments[0]).textContent", `${second} [data-col="total"]`)) === "R 1 171,28", { message: "the second line's total" });
@@ -134,14 +136,14 @@ test("with a space and a decimal comma, amounts typed as they are shown are read
       await typeOver(app, `${line} [data-col="description"]`, description);
     }
     const totals = '[data-totals="editor"]';
-    assert.deepEqual((await totalsBox(app, totals)).at(-1), ["Total", "R 1 192,55"]);
+    assert.deepEqual((await totalsBox(app, totals)).at(-1), ["Total", "R 1 192,56"]);
 
     // No number in either form: kept as typed, and the web view refuses the form, pointing at the field.
     await typeOver(app, PRICE, "18,5,0");
     await app.clickByText("Create Invoice", { exact: true });
     await waitUntil(() =>
       app.executeScript("return document.activeElement === document.querySelector(arguments[0])", PRICE), { message: "the refused price to take the focus" });
-    assert.deepEqual(await fieldState(app, PRICE, lineTotal), { text: "18,5,0", unreadable: true, focused: true, amount: "R 21,27" });
+    assert.deepEqual(await fieldState(app, PRICE, lineTotal), { text: "18,5,0", unreadable: true, focused: true, amount: "R 21,28" });
     assert.deepEqual(await app.sql("SELECT COUNT(*) AS n FROM invoices"), [{ n: 0 }]);
 
     await typeOver(app, PRICE, "18,50");
@@ -153,7 +155,7 @@ test("with a space and a decimal comma, amounts typed as they are shown are read
     ]);
     // The detail page the save opens shows the same total.
     await waitUntil(async () =>
-      isDeepStrictEqual((await totalsBox(app, '[data-totals="document"]')).at(-1), ["Total Due", "R 1 192,55"]), { message: "the detail page's total" });
+      isDeepStrictEqual((await totalsBox(app, '[data-totals="document"]')).at(-1), ["Total Due", "R 1 192,56"]), { message: "the detail page's total" });
   }));
 
 /** Resizes the window over WebDriver and waits until the page has the new width. */

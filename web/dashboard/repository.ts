@@ -1,12 +1,13 @@
 // The dashboard's reads: four figures and the newest invoices, all computed by SQL at
 // every read so that they agree with the invoice list and the documents.
-import { selectRows, sumInSlices, toIsoDate, type SqlValue } from "@/data";
+import { fromCents, roundToCentsSql, selectRows, sumInSlices, toIsoDate, type SqlValue } from "@/data";
 import { lineAmountSql } from "@/documents";
 import type { DashboardStats, RecentInvoiceRow } from "./types";
 
-/** The total an invoice's document shows: its line grosses after the document discount. */
+/** The total an invoice's document shows, in whole cents: summed in cents, so exactly. */
 const INVOICE_TOTAL = lineAmountSql({ column: "invoice_id", alias: "i" });
-const AMOUNT_PAID = "COALESCE((SELECT SUM(p.amount) FROM payments p WHERE p.invoice_id = i.id), 0)";
+/** What was paid, to the cent, as the invoice list takes it. */
+const PAID_CENTS = roundToCentsSql("COALESCE((SELECT SUM(p.amount) FROM payments p WHERE p.invoice_id = i.id), 0)");
 
 /**
  * The instant the current local month began, as an ISO-8601 UTC timestamp. Kept whole,
@@ -30,9 +31,9 @@ export async function getDashboardStats(): Promise<DashboardStats> {
     sumInSlices({
       table: "invoices i",
       alias: "i",
-      expression: `${INVOICE_TOTAL} - ${AMOUNT_PAID}`,
+      expression: `${INVOICE_TOTAL} - ${PAID_CENTS}`,
       where: "i.status NOT IN ('paid','void')",
-    }),
+    }).then(fromCents),
     // Due dates and today's UTC date compare as text: due yesterday counts, due today not yet.
     figure("SELECT COUNT(*) as val FROM invoices WHERE status NOT IN ('paid','void','draft') AND due_date < ?", [
       toIsoDate(now),
@@ -40,7 +41,7 @@ export async function getDashboardStats(): Promise<DashboardStats> {
     // paid_at is a full ISO-8601 UTC timestamp, so it orders as text against the instant.
     figure(`SELECT SUM(${INVOICE_TOTAL}) as val FROM invoices i WHERE i.status = 'paid' AND i.paid_at >= ?`, [
       localMonthStart(now),
-    ]),
+    ]).then(fromCents),
     figure("SELECT COUNT(*) as val FROM quotes WHERE status IN ('sent','draft')"),
   ]);
   return { outstanding, overdueCount, monthRevenue, pendingQuotes };
@@ -52,7 +53,7 @@ export async function getRecentInvoices(): Promise<RecentInvoiceRow[]> {
   // The eight ids are chosen first, so the totals are summed for those eight only.
   return selectRows<RecentInvoiceRow>(
     `SELECT i.id, i.number, COALESCE(c.display_name, 'Unknown') as display_name, i.due_date, i.status, i.currency, ` +
-      `${INVOICE_TOTAL} as total_amount ` +
+      `${INVOICE_TOTAL} / 100.0 as total_amount ` +
       `FROM (SELECT id, created_at FROM invoices WHERE status != 'void' ORDER BY created_at DESC LIMIT ?) recent ` +
       `JOIN invoices i ON i.id = recent.id LEFT JOIN contacts c ON c.id = i.contact_id ORDER BY recent.created_at DESC`,
     [RECENT_INVOICE_COUNT],

@@ -12,6 +12,7 @@ export * from "./business-profile";
 export * from "./settings-hooks";
 export * from "./reset-all-data";
 export * from "./money";
+export * from "./cents";
 export * from "./colors";
 export * from "./appearance";
 export * from "./stored-separators";

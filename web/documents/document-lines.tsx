@@ -1,7 +1,7 @@
 // The read-only parts of a document detail page that invoices and quotes share:
 // the stored lines with their amounts, and the notes and terms blocks.
 import { Money } from "@/ui";
-import { lineGrossAmount } from "./document-totals";
+import { lineGrossAmount, lineListAmount } from "./document-totals";
 import type { EditorLine } from "./editor-lines";
 
 /** 12.5 gives 12.5%; nothing above 0 gives a dash. */
@@ -34,7 +34,7 @@ export function DocumentLinesTable({ lines, currency }: { lines: readonly Editor
               {line.unit ? ` ${line.unit}` : ""}
             </td>
             <td className="px-4 py-2 text-right tabular-nums">{money(line.unit_price)}</td>
-            <td className="px-4 py-2 text-right tabular-nums">{money(line.quantity * line.unit_price)}</td>
+            <td className="px-4 py-2 text-right tabular-nums">{money(lineListAmount(line))}</td>
             <td className="px-4 py-2 text-right tabular-nums">{percentText(line.discount_percent)}</td>
             <td className="px-4 py-2 text-right tabular-nums">{percentText(line.tax_rate)}</td>
             <td className="px-4 py-2 text-right font-medium tabular-nums">{money(lineGrossAmount(line))}</td>

@@ -1,8 +1,7 @@
-// The figures of many stored documents at once, for list reads, exports and the
-// dashboard: their lines are read in the detail page's order and summed by the totals
-// rule itself, so each figure is, to the last bit, what the detail page, the PDF and the
-// preview show. (Summing in SQL rounds differently: subtotal × (1 − d) and subtotal −
-// discount can fall on either side of a half cent.)
+// The figures of many stored documents at once, for list reads and exports: their lines
+// are read in the detail page's order and summed by the totals rule itself, so each
+// figure is what the detail page, the PDF and the preview show. (Aggregates over a whole
+// book, the dashboard's, use `lineAmountSql`, the same rule in SQL.)
 import { placeholders, selectRows } from "@/data";
 import { computeDocumentTotals, type DocumentTotals } from "./document-totals";
 import type { LineParentColumn } from "./line-items-sql";

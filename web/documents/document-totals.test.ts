@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { computeDocumentTotals, lineGrossAmount, lineNetAmount, lineTaxAmount } from "./document-totals";
+import { computeDocumentCents, computeDocumentTotals, lineCents, lineGrossAmount, lineNetAmount, lineTaxAmount } from "./document-totals";
 import { toEditorLines, toLineItemInputs, newEditorLine, type EditorLine } from "./editor-lines";
 import type { LineItem } from "./line-items";
 
@@ -54,17 +54,38 @@ describe("computeDocumentTotals", () => {
     got.forEach((value, i) => expect(value).toBeCloseTo(expected[i], 10));
   });
 
-  it("does not round: a third of a cent stays in the figures", () => {
-    const t = computeDocumentTotals([line(1, 0.01 / 3, 0, 0, false)], 0);
-    expect(t.total).toBe(0.01 / 3);
+  it("rounds each line once and sums the rounded amounts: the worked VAT invoice adds up", () => {
+    const lines = [line(4, 850, 0, 15, false), line(18.5, 1234.56, 0, 15, false), line(1.5, 99.95, 0, 15, false)];
+    expect(lines.map((l) => lineCents(l).net)).toEqual([340000, 2283936, 14993]);
+    const t = computeDocumentCents(lines, 0);
+    expect(t).toEqual({ subtotal: 2638929, docDiscount: 0, taxableAmount: 2638929, taxTotal: 395839, lineTotal: 3034768, total: 3034768 });
+    // Summed unrounded, the subtotal was 26,389.285 and printed as 26,389.28.
+    expect(computeDocumentTotals(lines, 0).subtotal).toBe(26389.29);
+  });
+
+  it.each([
+    // cents: the net, the VAT of the line, its VAT after the document discount
+    { name: "a third of a cent goes", l: line(1, 0.01 / 3, 0, 0, false), d: 0, cents: [0, 0, 0] },
+    { name: "an inclusive price keeps the gross typed", l: line(3, 19.99, 0, 15, true), d: 0, cents: [5215, 782, 782] },
+    { name: "an inclusive price of 23 cents", l: line(1, 0.23, 0, 15, true), d: 0, cents: [20, 3, 3] },
+    { name: "VAT 14 % on 0.25: half a cent goes up", l: line(1, 0.25, 0, 14, false), d: 0, cents: [25, 4, 4] },
+    { name: "7.5 % on a discounted line", l: line(3, 33.33, 12.5, 7.5, false), d: 10, cents: [8749, 656, 591] },
+  ])("$name", ({ l, d, cents: [net, vat, vatAfter] }) => {
+    expect([lineCents(l).net, lineCents(l).vat]).toEqual([net, vat]);
+    expect(lineCents(l).gross).toBe(net + vat);
+    expect(computeDocumentCents([l], d).taxTotal).toBe(vatAfter);
+  });
+
+  it("gives, without a document discount, a total that is the sum of the lines' net and VAT", () => {
+    const lines = WORKED.concat(line(7, 0.35, 5, 7.5, true));
+    const t = computeDocumentCents(lines, 0);
+    expect(t.total).toBe(lines.reduce((sum, l) => sum + lineCents(l).net + lineCents(l).vat, 0));
   });
 
   it("reads the worked example's line amounts", () => {
     const [exclusive, inclusive] = WORKED;
     expect([lineNetAmount(exclusive), lineTaxAmount(exclusive), lineGrossAmount(exclusive)]).toEqual([180, 27, 207]);
-    expect(lineNetAmount(inclusive)).toBeCloseTo(100, 12);
-    expect(lineTaxAmount(inclusive)).toBeCloseTo(15, 12);
-    expect(lineGrossAmount(inclusive)).toBeCloseTo(115, 12);
+    expect([lineNetAmount(inclusive), lineTaxAmount(inclusive), lineGrossAmount(inclusive)]).toEqual([100, 15, 115]);
   });
 });
 

@@ -1,6 +1,23 @@
-// The one totals rule of every invoice and quote: editors, detail pages, documents
-// and previews all compute their figures here. Nothing is rounded; rounding happens
-// only when an amount is shown.
+// The one totals rule of every invoice and quote: editors, detail pages, lists, the CSV
+// export, the dashboard's sums in SQL, documents and previews all take their figures
+// from here. Each line is rounded to the cent once, and every total is a sum of rounded
+// amounts, so the printed lines add up to the printed Subtotal and Subtotal less
+// discount plus VAT to the printed Total, to the cent, as a bookkeeper (and any reader
+// of an imported invoice) checks. Amounts were once summed unrounded and rounded only
+// when shown: each figure was then rounded on its own, and wherever a half cent fell the
+// printed parts and their printed sum disagreed by a cent. Nothing stored changes: the
+// figures are computed at every read, so existing books show them at once.
+//
+// Working is in whole cents, rounded by the rule of data/cents.ts:
+//  - the line's amount is q × p × (1 − line discount), rounded: the net when the price
+//    excludes VAT, the gross the user priced when it includes it;
+//  - the line's VAT is its amount × (1 − document discount) × r / 100 (excluding) or
+//    × r / (100 + r) (including), rounded; without a document discount that is the VAT
+//    of the line as it stands, and an including line's net is its gross less that VAT;
+//  - Subtotal = Σ line net; discount = Subtotal × d, rounded; Taxable = Subtotal −
+//    discount; VAT = Σ line VAT; Total = Taxable + VAT.
+// The SQL of `lineAmountSql` is the same arithmetic in the same order.
+import { fromCents, roundToCents, roundToCentsSql } from "@/data";
 import type { EditorLine } from "./editor-lines";
 import type { LineParentColumn } from "./line-items-sql";
 
@@ -9,38 +26,64 @@ export interface DocumentTotals {
   docDiscount: number;
   taxableAmount: number;
   taxTotal: number;
+  /** `subtotal` + `taxTotal` (shown nowhere). */
   lineTotal: number;
   total: number;
 }
 
 type AmountFields = Pick<EditorLine, "quantity" | "unit_price" | "discount_percent" | "tax_rate" | "is_tax_inclusive">;
 
-/** Excluding VAT, after the line discount; an inclusive price has its VAT taken out. */
+/** A line's figures in whole cents. */
+export interface LineCents {
+  /** q × p × (1 − line discount): the net of an excluding price, the gross of an including one. */
+  amount: number;
+  net: number;
+  vat: number;
+  gross: number;
+}
+
+/** The line's VAT in cents after a document discount of `docDiscountPercent` (0: none). */
+function lineVatCents(amountCents: number, line: AmountFields, docDiscountPercent: number): number {
+  const r = line.tax_rate;
+  const base = amountCents * (100 - docDiscountPercent) * r;
+  return roundToCents(line.is_tax_inclusive ? base / (100 + r) / 10000 : base / 1000000);
+}
+
+export function lineCents(line: AmountFields): LineCents {
+  const amount = roundToCents((line.quantity * line.unit_price * (100 - line.discount_percent)) / 100);
+  const vat = lineVatCents(amount, line, 0);
+  const net = line.is_tax_inclusive ? amount - vat : amount;
+  return { amount, net, vat, gross: net + vat };
+}
+
+/** Excluding VAT, after the line discount, to the cent: the amount a line prints. */
 export function lineNetAmount(line: AmountFields): number {
-  const discountedPrice = line.unit_price * (1 - line.discount_percent / 100);
-  return line.is_tax_inclusive
-    ? (line.quantity * discountedPrice) / (1 + line.tax_rate / 100)
-    : line.quantity * discountedPrice;
+  return fromCents(lineCents(line).net);
 }
 
 export function lineTaxAmount(line: AmountFields): number {
-  return lineNetAmount(line) * (line.tax_rate / 100);
+  return fromCents(lineCents(line).vat);
 }
 
 export function lineGrossAmount(line: AmountFields): number {
-  return lineNetAmount(line) + lineTaxAmount(line);
+  return fromCents(lineCents(line).gross);
 }
 
-/** The document discount reduces every line's VAT base by the same percentage. */
-export function computeDocumentTotals(lines: readonly AmountFields[], docDiscountPercent: number): DocumentTotals {
+/** q × p before discounts and VAT, to the cent (the editor's and detail page's "Amount"). */
+export function lineListAmount(line: Pick<AmountFields, "quantity" | "unit_price">): number {
+  return fromCents(roundToCents(line.quantity * line.unit_price));
+}
+
+/** The totals in whole cents. */
+export function computeDocumentCents(lines: readonly AmountFields[], docDiscountPercent: number): DocumentTotals {
   let subtotal = 0;
   let taxTotal = 0;
   for (const line of lines) {
-    const net = lineNetAmount(line);
+    const { amount, net } = lineCents(line);
     subtotal += net;
-    taxTotal += net * (1 - docDiscountPercent / 100) * (line.tax_rate / 100);
+    taxTotal += lineVatCents(amount, line, docDiscountPercent);
   }
-  const docDiscount = subtotal * (docDiscountPercent / 100);
+  const docDiscount = roundToCents((subtotal * docDiscountPercent) / 10000);
   const taxableAmount = subtotal - docDiscount;
   return {
     subtotal,
@@ -52,6 +95,19 @@ export function computeDocumentTotals(lines: readonly AmountFields[], docDiscoun
   };
 }
 
+/** The document discount reduces every line's VAT base by the same percentage. */
+export function computeDocumentTotals(lines: readonly AmountFields[], docDiscountPercent: number): DocumentTotals {
+  const cents = computeDocumentCents(lines, docDiscountPercent);
+  return {
+    subtotal: fromCents(cents.subtotal),
+    docDiscount: fromCents(cents.docDiscount),
+    taxableAmount: fromCents(cents.taxableAmount),
+    taxTotal: fromCents(cents.taxTotal),
+    lineTotal: fromCents(cents.lineTotal),
+    total: fromCents(cents.total),
+  };
+}
+
 /** Which document's lines a list read sums: the line column and the alias of the document row. */
 export interface LineParent {
   /** Purchase orders are summed too, though only invoices and quotes write lines. */
@@ -59,29 +115,35 @@ export interface LineParent {
   alias: string;
 }
 
-/** The summed amount: "net" is the totals' `taxableAmount`, "tax" their `taxTotal`, "gross" their `total`. */
-export type LineAmount = "net" | "tax" | "gross";
-
-// `computeDocumentTotals` step for step, in its order of operations and of the lines,
-// so that SQL rounds exactly as the detail page does: q × (p × (1 − l/100)), less VAT
-// when inclusive, is the line net; the discount comes off the sum as subtotal − subtotal
-// × d/100, and each line's VAT is taken on its net after the document discount.
-const DISCOUNTED_PART = "li.quantity * (li.unit_price * (1 - li.discount_percent/100.0))";
-const LINE_NET = `CASE li.is_tax_inclusive WHEN 1 THEN ${DISCOUNTED_PART} / (1 + li.tax_rate/100.0) ELSE ${DISCOUNTED_PART} END`;
+/** The figure summed, in whole cents: the totals' field of that name. */
+export type LineAmount = "subtotal" | "docDiscount" | "taxableAmount" | "taxTotal" | "total";
 
 /**
- * The SQL of one of `computeDocumentTotals`' figures for the document row `parent.alias`,
- * computed as that rule computes it. For aggregates over many documents (the dashboard);
- * list reads and exports take each document's figures from `readDocumentTotals`. The
- * lines are read once, in their stored order, and every sum of the figure is taken over
- * that one pass; a document without lines gives 0.
+ * The SQL of one of `computeDocumentCents`' figures, in whole cents (an INTEGER), for
+ * the document row `parent.alias`: the rule above step for step. A document without
+ * lines gives 0. Each step is a column of the step before, so that every expression is
+ * worked out once a line; a line's VAT after the document discount is its VAT as it
+ * stands when there is no discount, as in `lineVatCents`.
  */
-export function lineAmountSql({ column, alias }: LineParent, amount: LineAmount = "gross"): string {
-  const taxable = `(SUM(n) - SUM(n) * (${alias}.discount_percent/100.0))`;
-  const tax = `SUM(n * (1 - ${alias}.discount_percent/100.0) * (r/100.0))`;
-  const figure = amount === "net" ? taxable : amount === "tax" ? tax : `(${taxable} + ${tax})`;
-  return (
-    `COALESCE((SELECT ${figure} FROM (SELECT ${LINE_NET} AS n, li.tax_rate AS r FROM line_items li ` +
-    `WHERE li.${column} = ${alias}.id ORDER BY li.sort_order)), 0)`
-  );
+export function lineAmountSql({ column, alias }: LineParent, amount: LineAmount = "total"): string {
+  const d = `${alias}.discount_percent`;
+  const vat = (discount: string) =>
+    roundToCentsSql(
+      `CASE WHEN inc = 1 THEN a * (100 - ${discount}) * r / (100 + r) / 10000.0 ELSE a * (100 - ${discount}) * r / 1000000.0 END`,
+    );
+  const lines =
+    `SELECT ${roundToCentsSql("li.quantity * li.unit_price * (100 - li.discount_percent) / 100.0")} AS a, ` +
+    `li.tax_rate AS r, li.is_tax_inclusive AS inc FROM line_items li WHERE li.${column} = ${alias}.id`;
+  const withVat = `SELECT a, r, inc, ${vat("0")} AS v0 FROM (${lines})`;
+  const parts = `SELECT CASE WHEN inc = 1 THEN a - v0 ELSE a END AS n, CASE WHEN ${d} = 0 THEN v0 ELSE ${vat(d)} END AS v FROM (${withVat})`;
+  const sums = `SELECT COALESCE(SUM(n), 0) AS s, COALESCE(SUM(v), 0) AS v FROM (${parts})`;
+  const discount = roundToCentsSql(`s * ${d} / 10000.0`);
+  const figure: Record<LineAmount, string> = {
+    subtotal: "s",
+    docDiscount: discount,
+    taxableAmount: `s - ${discount}`,
+    taxTotal: "v",
+    total: `s - ${discount} + v`,
+  };
+  return `(SELECT ${figure[amount]} FROM (${sums}))`;
 }

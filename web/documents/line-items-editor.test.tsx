@@ -76,8 +76,9 @@ describe("LineItemsEditor", () => {
       fireEvent.change(document.querySelector('[data-col="doc-discount"]')!, { target: { value: "2,5" } });
       expect(latest[0].unit_price).toBe(1018.5);
       expect(document.querySelector('[data-line-index="0"] [data-col="amount"]')?.textContent).toBe("R 2 037,00");
-      // 2 037 less 2.5 %, plus 15 %: 2 283.986.
-      expect(totalText("Total")).toBe("R 2 283,99");
+      // 2 037 less 2.5 % (50.925, to the cent 50.93) is 1 986.07; its VAT 297.91125 is
+      // 297.91: 2 283.98, the sum of the rounded parts (unrounded, 2 283.986).
+      expect(totalText("Total")).toBe("R 2 283,98");
 
       fireEvent.change(price, { target: { value: "1 018,5,0" } });
       fireEvent.blur(price);

@@ -2,7 +2,7 @@ import { GripVerticalIcon, PlusIcon, Trash2Icon } from "lucide-react";
 import type { ReactNode } from "react";
 import { DEFAULT_CURRENCY } from "@/data";
 import { Button, Input, Money, NumberInput, Separator, cn } from "@/ui";
-import { computeDocumentTotals, lineGrossAmount } from "./document-totals";
+import { computeDocumentTotals, lineGrossAmount, lineListAmount } from "./document-totals";
 import { newEditorLine, withProduct, type EditorLine } from "./editor-lines";
 import { ProductPicker } from "./product-picker";
 import type { ProductOption } from "./picker-options";
@@ -79,7 +79,7 @@ export function LineItemsEditor({
                   <LineNumberCell column="quantity" label="Qty" step={0.01} value={line.quantity} onValue={(v) => update(line._key, { quantity: v })} />
                   <LineNumberCell column="unit-price" label="Unit Price" step={0.01} value={line.unit_price} onValue={(v) => update(line._key, { unit_price: v })} />
                   <span data-col="amount" className="text-right text-xs tabular-nums">
-                    {money(line.quantity * line.unit_price)}
+                    {money(lineListAmount(line))}
                   </span>
                   <LineNumberCell column="discount" label="Disc%" max={100} step={0.5} value={line.discount_percent} onValue={(v) => update(line._key, { discount_percent: v })} />
                   <LineNumberCell column="tax-rate" label="Tax%" max={100} step={0.5} value={line.tax_rate} onValue={(v) => update(line._key, { tax_rate: v })} />

@@ -4,6 +4,8 @@ import {
   executeBatch,
   executeSql,
   nextDocumentNumber,
+  fromCents,
+  roundToCents,
   newUuid,
   nowTimestamp,
   selectRows,
@@ -56,9 +58,10 @@ function invoiceFilter(status: string, search?: string): { where: string; params
   return { where, params };
 }
 
-/** A paid or void invoice owes nothing: Mark Paid writes no payment row. */
+/** A paid or void invoice owes nothing: Mark Paid writes no payment row. Worked in
+ *  cents, what was paid rounded to the cent, as the dashboard sums it. */
 function outstandingOf(status: string, total: number, amountPaid: number): number {
-  return status === "paid" || status === "void" ? 0 : total - amountPaid;
+  return status === "paid" || status === "void" ? 0 : fromCents(roundToCents(total) - roundToCents(amountPaid));
 }
 
 export async function listInvoices({

@@ -4,7 +4,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { toast } from "@/ui";
 import { PDF_FAILED, downloadPdf } from "./download-pdf";
-import { WORKED_ITEMS, business, invoiceData } from "@/test/pdf-test-kit";
+import { WORKED_ITEMS, business, invoiceData, storedLine } from "@/test/pdf-test-kit";
 
 type Call = { command: string; args: Record<string, unknown>; body?: unknown };
 let calls: Call[] = [];
@@ -82,5 +82,25 @@ describe("downloadPdf", () => {
     await downloadPdf("INV/7", broken);
     expect(calls.map((call) => call.command)).toEqual(["plugin:dialog|save"]);
     expect(toast.error).toHaveBeenCalledWith(PDF_FAILED);
+  });
+
+  it("refuses text no font of the PDF has before the dialog opens, naming each field and its characters", async () => {
+    const props = {
+      ...request.props,
+      invoice: invoiceData({ contact_name: "Sunny 🎈 Café 🎈", notes: "Thanks\n🎉" }),
+      items: [storedLine("Ramen 🍜 ×2", 1, 10), ...WORKED_ITEMS],
+    };
+    await downloadPdf("INV-7", { kind: "invoice", props });
+    expect(calls).toEqual([]);
+    expect(toast.error).toHaveBeenCalledTimes(1);
+    expect(toast.error).toHaveBeenCalledWith("Cannot print these characters in a PDF. Customer: 🎈; Notes: 🎉; Line 1 description: 🍜");
+  });
+
+  it("lets through Chinese, Japanese, Korean and the other scripts the embedded fonts print", async () => {
+    answers["plugin:dialog|save"] = async () => null;
+    const props = { ...request.props, invoice: invoiceData({ contact_name: "山田商事株式会社 대한상사 北京 Ольга Łódź ≥ ✓" }) };
+    await downloadPdf("INV-7", { kind: "invoice", props });
+    expect(calls.map((call) => call.command)).toEqual(["plugin:dialog|save"]);
+    expect(toast.error).not.toHaveBeenCalled();
   });
 });

@@ -3,6 +3,7 @@
 import { saveDialog, writeFile } from "@/data";
 import { toast } from "@/ui";
 import type { DocumentPdfRequest } from "./pdf-render";
+import { unprintableText } from "./printable-text";
 
 export type { DocumentPdfRequest } from "./pdf-render";
 
@@ -28,9 +29,16 @@ export const PDF_FAILED = "Failed to generate PDF";
  * native, so it opens and answers meanwhile): the file is written as soon as the dialog
  * is answered. A cancelled dialog writes nothing and says nothing, whatever the render
  * did; any other failure is logged and shown as one error toast. The toast names the
- * document's own number, whatever name was chosen in the dialog.
+ * document's own number, whatever name was chosen in the dialog. A document with text
+ * that no font of it can print is refused first, with the field and the characters
+ * named, and no dialog opens.
  */
 export async function downloadPdf(number: string, request: DocumentPdfRequest): Promise<void> {
+  const refusal = await unprintableText(request);
+  if (refusal) {
+    toast.error(refusal);
+    return;
+  }
   const asking = timed("pdf-dialog", () => saveDialog({ defaultPath: documentFileName(number), filters: [{ name: "PDF", extensions: ["pdf"] }] }));
   const rendering = timed("pdf-render", () => renderDocumentPdf(request));
   // Held until the dialog is answered; a cancelled one leaves its outcome unread.

@@ -10,7 +10,7 @@ import {
   documentPageSize,
   statusEntry,
 } from "./print-style";
-import { bankingFields, invoiceDateLines, printedFigures } from "./print-values";
+import { bankingFields, invoiceDateLines, invoiceHeading, printedFigures } from "./print-values";
 import type { LineItem } from "@/documents";
 import { PdfHeader, PdfLineTable, PdfMeta, PdfNotesAndTerms, PdfPageTexts, PdfStatusBar, PdfTotals } from "./pdf-document-parts";
 import { inPrintableFonts } from "./pdf-fonts";
@@ -30,7 +30,7 @@ export function InvoicePdfDocument({ invoice, items, business, pageSize = "A4", 
   return inPrintableFonts(invoicePdfStyles, (s) => (
     <Document>
       <Page size={documentPageSize(pageSize)} style={s.page}>
-        <PdfHeader s={s} business={business} label="INVOICE" number={invoice.number} accent={documentAccent(accentColor)} />
+        <PdfHeader s={s} business={business} label={invoiceHeading(business)} number={invoice.number} accent={documentAccent(accentColor)} />
         <PdfMeta s={s} partyLabel="Billed To" party={invoice} dates={invoiceDateLines(invoice)} />
         <PdfLineTable s={s} figures={figures} currency={invoice.currency} />
         <PdfTotals s={s} figures={figures} discountPercent={invoice.discount_percent} currency={invoice.currency} grandLabel="Total Due" />

@@ -11,7 +11,7 @@ import {
   statusEntry,
   statusLabel,
 } from "./print-style";
-import { bankingFields, invoiceDateLines, printedFigures } from "./print-values";
+import { bankingFields, invoiceDateLines, invoiceHeading, printedFigures } from "./print-values";
 import type { InvoicePdfDocumentProps } from "./invoice-pdf-document";
 import { PreviewSheet } from "./preview-sheet";
 import {
@@ -56,7 +56,7 @@ export function InvoicePreview({ invoice, items, business, pageSize = "A4", acce
       pageSize={documentPageSize(pageSize)}
       body={
         <>
-          <PreviewHeader business={business} label="Invoice" number={invoice.number} accent={documentAccent(accentColor)} />
+          <PreviewHeader business={business} label={invoiceHeading(business)} number={invoice.number} accent={documentAccent(accentColor)} />
           <PreviewMeta partyLabel="Billed To" party={invoice} dates={invoiceDateLines(invoice)} />
           <PreviewTable
             columns={COLUMNS}

@@ -102,6 +102,10 @@ describe("the faces", () => {
     // ✓ is not in Liberation Sans: DejaVu Sans prints it.
     ["symbols", "≥ → ✓", ["DejaVuSans", "DejaVuSans-Bold", "LiberationSans", "LiberationSans-Bold"]],
     ["WinAnsi only", "Café Crème — 5 × 10 € “Ÿ” ½ …", null],
+    // WenQuanYi Micro Hei has one weight, which the bold texts take too.
+    ["Japanese", "山田商事株式会社", ["LiberationSans", "LiberationSans-Bold", "WenQuanYiMicroHei"]],
+    ["Chinese", "北京贸易有限公司", ["LiberationSans", "LiberationSans-Bold", "WenQuanYiMicroHei"]],
+    ["Korean", "대한상사", ["LiberationSans", "LiberationSans-Bold", "WenQuanYiMicroHei"]],
   ] as const)("%s text prints as stored, %s", async (_name, text, faces) => {
     const biz = business({ name: text });
     for (const pdf of [
@@ -111,7 +115,7 @@ describe("the faces", () => {
       const text0 = lines(pdf.text[0]);
       expect(text0[0]).toBe(text);
       expect(text0.filter((line) => line === text)).toHaveLength(3);
-      expect(text0).toContain(`${text} 1 R 10.00 15% — R 11.50`);
+      expect(text0).toContain(`${text} 1 R 10.00 15% — R 10.00`);
       expect(text0.some((line) => line.startsWith(`${text} `) && line.endsWith(" Page 1 of 1"))).toBe(true);
       if (faces === null) expect(fontRows(pdf).sort()).toEqual(STANDARD_FACES);
       else expect(embeddedFaces(pdf)).toEqual(faces);
@@ -147,12 +151,45 @@ describe("the faces", () => {
 });
 
 describe.each([
-  ["invoice", "INVOICE", (biz: ReturnType<typeof business>) => invoicePdf({}, WORKED_ITEMS, biz)],
-  ["quote", "QUOTE", (biz: ReturnType<typeof business>) => quotePdf({}, WORKED_ITEMS, biz)],
+  ["invoice", (vat: boolean) => (vat ? "TAXINVOICE" : "INVOICE"), (biz: ReturnType<typeof business>) => invoicePdf({}, WORKED_ITEMS, biz)],
+  ["quote", () => "QUOTE", (biz: ReturnType<typeof business>) => quotePdf({}, WORKED_ITEMS, biz)],
 ])("the %s's header", (_kind, label, make) => {
   it.each(SUPPLIER_CASES)("with $name", async ({ fields, header }) => {
     const text = lines((await make(business(fields))).text[0]);
-    expect(text.slice(0, text.findIndex((line) => squeeze(line) === label))).toEqual(header);
+    expect(text.slice(0, text.findIndex((line) => squeeze(line) === label(!!fields.tax_number)))).toEqual(header);
+  });
+});
+
+describe("line breaks", () => {
+  const long =
+    "Quarterly consultation services regarding extraordinary circumstances of the implementation architecture, well-known and re-examined";
+  const overWide = "Supercalifragilisticexpialidociousnessabcdefghijklmnop";
+
+  it.each([
+    ["a line description", overWide, (word: string) => invoicePdf({}, [storedLine(`${long} ${word}`, 1, 10), ...WORKED_ITEMS])],
+    // The notes run the page's width: a word three times as long is wider.
+    ["the notes", overWide.repeat(3), (word: string) => quotePdf({ notes: `${long} ${long} ${word}` })],
+  ])("wrap %s only at spaces and typed hyphens, and break an over-wide word without a hyphen", async (_where, word, make) => {
+    const text = lines((await make(word)).text[0]);
+    // The only hyphens at a line's end are typed ones.
+    for (const line of text.filter((l) => l.endsWith("-"))) expect(line).toMatch(/(well|re)-$/);
+    const words = text.join(" ").split(/\s+/);
+    for (const whole of ["consultation", "extraordinary", "circumstances", "implementation", "architecture,"]) expect(words).toContain(whole);
+    // The over-wide word is on no one line, but its lines read it as typed.
+    expect(text.some((line) => line.includes(word))).toBe(false);
+    expect(text.join("")).toContain(word);
+  });
+});
+
+describe("the heading", () => {
+  it.each([
+    ["a VAT vendor's invoice", () => invoicePdf({}, WORKED_ITEMS, business({ tax_number: "4123456789" })), "TAXINVOICE#INV-0001"],
+    ["an invoice of a business without a VAT number", () => invoicePdf({}, WORKED_ITEMS, business({ tax_number: "" })), "INVOICE#INV-0001"],
+    ["a VAT vendor's quote", () => quotePdf({}, WORKED_ITEMS, business({ tax_number: "4123456789" })), "QUOTE#QUO-0001"],
+  ])("of %s", async (_name, make, heading) => {
+    const page = squeeze((await make()).text[0]);
+    expect(page).toContain(heading);
+    if (heading === "INVOICE#INV-0001") expect(page).not.toContain("TAXINVOICE");
   });
 });
 
@@ -162,8 +199,9 @@ describe("the invoice", () => {
     const text = lines(page);
     expect(text).toEqual(
       expect.arrayContaining([
-        "Consulting 2 R 100.00 15% 10% R 207.00",
-        "Licence 1 R 115.00 15% — R 115.00",
+        // The line amounts are the nets, which add up to the Subtotal.
+        "Consulting 2 R 100.00 15% 10% R 180.00",
+        "Licence 1 R 115.00 15% — R 100.00",
         "Subtotal R 280.00",
         "Less: Discount (5%) -R 14.00",
         "Taxable Amount R 266.00",

@@ -2,25 +2,31 @@
 // and print only the WinAnsi set; a document whose every text is within it keeps them.
 // One text outside it (ł, Ольга, ≥, ✓, a separator such as U+202F) and the whole
 // document prints in Liberation Sans, which has Helvetica's metrics, with DejaVu Sans for
-// the symbols Liberation lacks; the renderer embeds the glyphs used of each, and the page
-// fetches the font files on the first such document only.
+// the symbols Liberation lacks, and, when a text holds Chinese, Japanese or Korean, with
+// WenQuanYi Micro Hei for those; the renderer embeds the glyphs used of each, and the
+// page fetches a font file on the first document that needs it only.
 import { isValidElement, type ReactElement, type ReactNode } from "react";
 import { Font, type Styles } from "@react-pdf/renderer";
 import fontFiles from "virtual:document-fonts";
+import { wordsAsTyped } from "./pdf-words";
+import { fitsWinAnsi } from "./win-ansi";
 
 type Style = Styles[string];
 
 const SANS = "Liberation Sans";
 const SYMBOLS = "DejaVu Sans";
+const CJK = "WenQuanYi Micro Hei";
+// The face of the collection file that the documents print with.
+const CJK_FACE = "WenQuanYiMicroHei";
 
-// ASCII, Latin-1 and what WinAnsi puts at 0x80-0x9F; line breaks are the layout's. The
-// renderer would also print U+2010, U+2011 and U+202F, but as "-" and U+00A0, so a text
-// holding them would not read back as stored.
-const WIN_ANSI = /^[\t\n\r\x20-\x7E\xA0-\xFF€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ]*$/u;
+// Chinese, Japanese and Korean letters, and their punctuation and full-width forms.
+const CJK_TEXT = /[\p{sc=Han}\p{sc=Hiragana}\p{sc=Katakana}\p{sc=Hangul}\p{sc=Bopomofo}\u3000-\u303F\uFF00-\uFFEF]/u;
 
-export function fitsWinAnsi(text: string): boolean {
-  return WIN_ANSI.test(text);
+export function needsCjkFont(text: string): boolean {
+  return CJK_TEXT.test(text);
 }
+
+export { fitsWinAnsi } from "./win-ansi";
 
 /**
  * Every text the element prints. The documents' parts are plain functions of their
@@ -58,30 +64,38 @@ function registerEmbeddedFonts(): void {
       { src: fontFiles.symbolsBold, fontWeight: 700 },
     ],
   });
+  // One weight: bold text of these scripts prints in it.
+  Font.register({ family: CJK, fonts: [{ src: fontFiles.cjk, fontWeight: 400, postscriptName: CJK_FACE }] });
 }
 
-const embeddedSheets = new WeakMap<object, object>();
+const embeddedSheets = new WeakMap<object, Map<boolean, object>>();
 
-/** The sheet with each Helvetica face replaced by its embedded counterpart. */
-function embeddedSheet<T extends Record<string, Style>>(sheet: T): T {
-  let embedded = embeddedSheets.get(sheet) as T | undefined;
+/** The sheet with each Helvetica face replaced by its embedded counterparts; the CJK face
+ *  only in the stack of a document that needs it, so that no other fetches its file. */
+function embeddedSheet<T extends Record<string, Style>>(sheet: T, cjk: boolean): T {
+  let variants = embeddedSheets.get(sheet);
+  if (!variants) embeddedSheets.set(sheet, (variants = new Map()));
+  let embedded = variants.get(cjk) as T | undefined;
   if (!embedded) {
+    const stack = cjk ? [SANS, SYMBOLS, CJK] : [SANS, SYMBOLS];
     const face = (style: Style): Style => {
-      if (style.fontFamily === "Helvetica-Bold") return { ...style, fontFamily: [SANS, SYMBOLS], fontWeight: 700 };
-      if (style.fontFamily === "Helvetica") return { ...style, fontFamily: [SANS, SYMBOLS] };
+      if (style.fontFamily === "Helvetica-Bold") return { ...style, fontFamily: stack, fontWeight: 700 };
+      if (style.fontFamily === "Helvetica") return { ...style, fontFamily: stack };
       return style;
     };
     embedded = Object.fromEntries(Object.entries(sheet).map(([key, style]) => [key, face(style)])) as T;
-    embeddedSheets.set(sheet, embedded);
+    variants.set(cjk, embedded);
   }
   return embedded;
 }
 
 /** The document `build` makes from `sheet`: in the standard faces when every text it
- *  prints fits them, else in the embedded ones. */
+ *  prints fits them, else in the embedded ones. Either way words wrap as typed. */
 export function inPrintableFonts<T extends Record<string, Style>>(sheet: T, build: (s: T) => ReactElement): ReactElement {
+  Font.registerHyphenationCallback(wordsAsTyped);
   const standard = build(sheet);
-  if (printedTexts(standard).every(fitsWinAnsi)) return standard;
+  const texts = printedTexts(standard);
+  if (texts.every(fitsWinAnsi)) return standard;
   registerEmbeddedFonts();
-  return build(embeddedSheet(sheet));
+  return build(embeddedSheet(sheet, texts.some(needsCjkFont)));
 }

@@ -22,3 +22,30 @@ describe.each([
     expect(shown).toEqual(header);
   });
 });
+
+describe("the invoice preview's heading", () => {
+  it.each([
+    ["4123456789", "TAX INVOICE"],
+    ["", "INVOICE"],
+  ])("with the VAT number %j reads %s; a quote keeps its own", (taxNumber, heading) => {
+    const { container } = render(<InvoicePreview invoice={invoiceData()} items={WORKED_ITEMS} business={business({ tax_number: taxNumber })} />);
+    expect(container.querySelector('[data-preview="heading"]')?.textContent).toBe(heading);
+    cleanup();
+    const quote = render(<QuotePreview quote={quoteData()} items={WORKED_ITEMS} business={business({ tax_number: taxNumber })} />);
+    expect(quote.container.querySelector('[data-preview="heading"]')?.textContent).toBe("Quote");
+  });
+});
+
+describe("the previews' amounts", () => {
+  it.each([
+    ["invoice", () => <InvoicePreview invoice={invoiceData()} items={WORKED_ITEMS} business={business()} />],
+    ["quote", () => <QuotePreview quote={quoteData()} items={WORKED_ITEMS} business={business()} />],
+  ])("of the %s stay on one line: the number cells and every total", (_kind, preview) => {
+    const { container } = render(preview());
+    const numberCells = [...container.querySelectorAll<HTMLElement>('[data-preview="lines"] tbody td:not(:first-child)')];
+    const totals = [...container.querySelectorAll<HTMLElement>('[data-preview="totals"] [data-money]')];
+    expect(numberCells.length).toBeGreaterThan(0);
+    expect(totals.length).toBeGreaterThanOrEqual(3);
+    for (const element of [...numberCells, ...totals]) expect(element.style.whiteSpace).toBe("nowrap");
+  });
+});

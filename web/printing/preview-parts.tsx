@@ -37,7 +37,9 @@ export function PreviewHeader({ business, label, number, accent }: { business: B
           {subLine !== "" && <div style={{ fontSize: "9pt", color: MUTED, marginTop: 3 }}>{subLine}</div>}
         </div>
         <div className="text-right">
-          <div style={{ fontSize: "8pt", color: MUTED, letterSpacing: "0.1em", textTransform: "uppercase", marginRight: "-0.1em" }}>{label}</div>
+          <div data-preview="heading" style={{ fontSize: "8pt", color: MUTED, letterSpacing: "0.1em", textTransform: "uppercase", marginRight: "-0.1em" }}>
+            {label}
+          </div>
           <div style={{ fontSize: "22pt", fontWeight: 700, color: accent }}>{`#${number}`}</div>
         </div>
       </div>
@@ -82,6 +84,9 @@ export interface PreviewColumn {
 
 const TH: CSSProperties = { fontSize: "7pt", color: MUTED, textTransform: "uppercase", letterSpacing: "0.08em", paddingBottom: 8, fontWeight: 400 };
 export const CELL: CSSProperties = { padding: "11px 0", color: "#1A1A1A" };
+// Figures stay on one line, as the pages draw them: a space thousand separator is no
+// place to wrap an amount.
+const ONE_LINE: CSSProperties = { whiteSpace: "nowrap" };
 
 /** A table of `columns`; each row gives one cell text (and optional colour) per column. */
 export function PreviewTable({ columns, rows }: { columns: readonly PreviewColumn[]; rows: readonly { key: string; cells: readonly { text: string; color?: string }[] }[] }) {
@@ -100,7 +105,7 @@ export function PreviewTable({ columns, rows }: { columns: readonly PreviewColum
         {rows.map((row) => (
           <tr key={row.key} style={{ borderBottom: PREVIEW_RULE }}>
             {row.cells.map((cell, index) => (
-              <td key={index} style={{ ...CELL, textAlign: index === 0 ? "left" : "right", ...(cell.color ? { color: cell.color } : {}) }}>
+              <td key={index} style={{ ...CELL, ...(index === 0 ? { textAlign: "left" } : { textAlign: "right", ...ONE_LINE }), ...(cell.color ? { color: cell.color } : {}) }}>
                 {cell.text}
               </td>
             ))}
@@ -124,13 +129,13 @@ export function PreviewTotals({ rows, grandLabel, grandValue }: { rows: readonly
         {rows.map((row) => (
           <div key={row.label} className="flex justify-between" style={{ padding: "4px 0", fontSize: "10pt", color: row.color ?? SECONDARY }}>
             <span>{row.label}</span>
-            <span>{row.value}</span>
+            <span data-money style={ONE_LINE}>{row.value}</span>
           </div>
         ))}
         <div style={{ borderBottom: "2px solid #1A1A1A", margin: "6px 0" }} />
         <div className="flex justify-between" style={{ padding: "4px 0" }}>
           <span style={{ fontWeight: 700, fontSize: "13pt" }}>{grandLabel}</span>
-          <span style={{ fontWeight: 700, fontSize: "16pt" }}>{grandValue}</span>
+          <span data-money style={{ fontWeight: 700, fontSize: "16pt", ...ONE_LINE }}>{grandValue}</span>
         </div>
       </div>
     </div>

@@ -3,7 +3,7 @@
 // block and the table rows and totals of a document's props. Free of the PDF renderer,
 // so the previews never load it.
 import { printedAddressLine, startsWithImpossibleDate, type BusinessProfile } from "@/data";
-import { computeDocumentTotals, lineGrossAmount, toDisplayLines, type DocumentTotals, type EditorLine, type LineItem } from "@/documents";
+import { computeDocumentTotals, lineNetAmount, toDisplayLines, type DocumentTotals, type EditorLine, type LineItem } from "@/documents";
 
 // Made per call, so a change of the system's time zone applies to the next document.
 const documentDateFormat = () => new Intl.DateTimeFormat("en-ZA", { day: "2-digit", month: "short", year: "numeric" });
@@ -60,6 +60,11 @@ export function businessAddressLine(business: Pick<BusinessProfile, "address_lin
 /** "VAT: " and the business's tax number, as the customer's line reads; none without one. */
 export function businessVatLine(business: Pick<BusinessProfile, "tax_number">): string {
   return business.tax_number ? `VAT: ${business.tax_number}` : "";
+}
+
+/** A VAT vendor's invoice carries the words "tax invoice"; without a VAT number it is an invoice. */
+export function invoiceHeading(business: Pick<BusinessProfile, "tax_number">): "TAX INVOICE" | "INVOICE" {
+  return business.tax_number?.trim() ? "TAX INVOICE" : "INVOICE";
 }
 
 export function businessDisplayName(business: Pick<BusinessProfile, "name">): string {
@@ -135,6 +140,7 @@ export interface PrintedLine {
   unitPrice: number;
   tax: string;
   discount: string;
+  /** The line's net to the cent, so that the printed lines add up to the Subtotal. */
   amount: number;
 }
 
@@ -157,7 +163,7 @@ export function printedFigures(items: readonly LineItem[], discountPercent: numb
       unitPrice: line.unit_price,
       tax: percentOrDash(line.tax_rate),
       discount: percentOrDash(line.discount_percent),
-      amount: lineGrossAmount(line),
+      amount: lineNetAmount(line),
     })),
     totals: computeDocumentTotals(lines, discountPercent),
     vatLabel: vatLabel(items),

@@ -3,7 +3,7 @@ import { containsPattern, selectPage, type PagedResult } from "@/data";
 import { lineAmountSql } from "@/documents";
 import type { ExpenseListRow, ExpenseStatus, PurchaseOrderListRow, PurchaseOrderStatus, PurchasingListParams } from "./types";
 
-/** As on the invoice and quote lists: the order's total after its document discount. */
+/** As on the invoice and quote lists: the order's total after its document discount, in cents. */
 const ORDER_TOTAL = lineAmountSql({ column: "purchase_order_id", alias: "po" });
 
 export async function listPurchaseOrders({
@@ -16,7 +16,7 @@ export async function listPurchaseOrders({
   return selectPage<PurchaseOrderListRow>({
     columns:
       "po.id, po.number, c.display_name as vendor_name, po.issue_date, po.expected_delivery_date, po.status, po.currency, " +
-      `${ORDER_TOTAL} as total`,
+      `${ORDER_TOTAL} / 100.0 as total`,
     from: "purchase_orders po LEFT JOIN contacts c ON c.id = po.vendor_id",
     conditions: [
       status !== "all" && { sql: "po.status = ?", params: [status] },

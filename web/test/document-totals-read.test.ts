@@ -2,7 +2,7 @@
 // give exactly what `computeDocumentTotals` gives the detail page, not merely close.
 import { beforeEach, describe, expect, it } from "vitest";
 import { selectRows } from "@/data";
-import { computeDocumentTotals, lineAmountSql, readDocumentTotals, toDisplayLines } from "@/documents";
+import { computeDocumentCents, computeDocumentTotals, lineAmountSql, readDocumentTotals, toDisplayLines } from "@/documents";
 import { createInvoice, getInvoiceDetail } from "@/invoices";
 import { createQuote, getQuoteDetail } from "@/quotes";
 import { FIGURE_CASES } from "./figure-cases";
@@ -25,12 +25,13 @@ describe.each(FIGURE_CASES)("$name", ({ discount, lines }) => {
     expect((await readDocumentTotals("quote_id", [{ id: quoteId, discount_percent: discount }])).get(quoteId)).toEqual(detail);
 
     const parent = { column: "invoice_id", alias: "i" } as const;
-    const [sql] = await selectRows<{ net: number; tax: number; gross: number }>(
-      `SELECT ${lineAmountSql(parent, "net")} AS net, ${lineAmountSql(parent, "tax")} AS tax, ${lineAmountSql(parent)} AS gross ` +
-        "FROM invoices i WHERE i.id = ?",
+    const figures = ["subtotal", "docDiscount", "taxableAmount", "taxTotal", "total"] as const;
+    const [sql] = await selectRows<Record<(typeof figures)[number], number>>(
+      `SELECT ${figures.map((figure) => `${lineAmountSql(parent, figure)} AS ${figure}`).join(", ")} FROM invoices i WHERE i.id = ?`,
       [invoiceId],
     );
-    expect(sql).toEqual({ net: detail.taxableAmount, tax: detail.taxTotal, gross: detail.total });
+    const cents = computeDocumentCents(toDisplayLines((await getInvoiceDetail(invoiceId)).lineItems), discount);
+    expect(sql).toEqual(Object.fromEntries(figures.map((figure) => [figure, cents[figure]])));
   });
 });
 
@@ -42,6 +43,7 @@ it("readDocumentTotals keeps documents apart, gives zeros without lines and read
   const unknown = Array.from({ length: 1200 }, (_, n) => ({ id: `missing-${n}`, discount_percent: 0 }));
   const totals = await readDocumentTotals("invoice_id", [...unknown, ...ids.map((id, n) => ({ id, discount_percent: n }))]);
   expect(totals.size).toBe(1203);
-  expect(ids.map((id) => totals.get(id)!.total)).toEqual([0, 10 * 0.99 + 10 * 0.99 * 0.15, 20 - 20 * 0.02 + 20 * 0.98 * 0.15]);
+  // 10 less 1 % is 9.90, VAT 1.485 rounds to 1.49; 20 less 2 % is 19.60, VAT 2.94.
+  expect(ids.map((id) => totals.get(id)!.total)).toEqual([0, 11.39, 22.54]);
   expect(totals.get("missing-7")!.total).toBe(0);
 });

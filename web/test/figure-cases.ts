@@ -24,12 +24,13 @@ export const FIGURE_CASES: FigureCase[] = [
       lineInput("Licence", { unit_price: 115, is_tax_inclusive: 1 }),
     ],
   },
-  // 2,766.90 less 5 % is 2,628.555: subtotal − discount and subtotal × 0.95 round apart.
+  // 2,766.90 less 5 %: the discount of 138.345 rounds to 138.35, the taxable amount is
+  // what is left (2,628.55), and the total the sum of the rounded parts.
   {
     name: "the half cent: 2,766.90 less 5 %",
     discount: 5,
     lines: [lineInput("Install", { unit_price: 2766.9 })],
-    pinned: { subtotal: "2766.90", discount: "138.34", taxable: "2628.56", vat: "394.28", total: "3022.84" },
+    pinned: { subtotal: "2766.90", discount: "138.35", taxable: "2628.55", vat: "394.28", total: "3022.83" },
   },
   {
     name: "exclusive lines at 15 % and 0 %, no discount",

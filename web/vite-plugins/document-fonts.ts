@@ -1,23 +1,61 @@
-import { existsSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
+import * as fontkit from "fontkit";
 import type { Plugin } from "vite";
 
 // documentFonts: the font files a printed document embeds when a text of it falls
 // outside the standard fonts' WinAnsi set (see printing/pdf-fonts.ts). They come from
 // Debian's packages, which scripts/setup.sh installs: Liberation Sans (fonts-liberation2,
 // the metrics of Helvetica) and DejaVu Sans (fonts-dejavu-core, for the symbols Liberation
-// lacks). The module "virtual:document-fonts" gives each file's source for the renderer:
+// lacks), and for Chinese, Japanese and Korean WenQuanYi Micro Hei (fonts-wqy-microhei:
+// the smallest of Debian's fonts that has all three, 5.2 MB; Noto Sans CJK is 19.5 MB a
+// weight, WenQuanYi Zen Hei 16.8 MB, Droid Sans Fallback has no Hangul and the others
+// one script each). The module "virtual:document-fonts" gives each file's source for the renderer:
 // in the page's build, the address of a file of the build (so it is embedded with the
 // rest, and fetched only when a document needs it); in Node (the tests, the benchmarks'
 // Node bundle), the file's own path, which the renderer reads from disk.
+// "virtual:document-font-coverage" gives the code points the embedded fonts have, as
+// ranges, so that a document can be checked before it is saved: a character none of
+// them has would print as a box.
 const ID = "virtual:document-fonts";
 const RESOLVED = `\0${ID}`;
+const COVERAGE_ID = "virtual:document-font-coverage";
+const COVERAGE_RESOLVED = `\0${COVERAGE_ID}`;
 
 const FILES = {
   sansRegular: ["fonts-liberation2", "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"],
   sansBold: ["fonts-liberation2", "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"],
   symbolsRegular: ["fonts-dejavu-core", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"],
   symbolsBold: ["fonts-dejavu-core", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"],
+  // A collection of two faces; the renderer takes the proportional one by name.
+  cjk: ["fonts-wqy-microhei", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"],
 } as const;
+
+/** The face of a collection the documents print with. */
+export const CJK_FACE = "WenQuanYiMicroHei";
+
+/** [first, last] code point ranges that at least one embedded font has a glyph for. */
+function coverageRanges(): [number, number][] {
+  const points = new Set<number>();
+  for (const [, file] of Object.values(FILES)) {
+    let font = fontkit.create(readFileSync(file)) as fontkit.Font | fontkit.FontCollection;
+    if ("fonts" in font) font = font.fonts.find((face) => face.postscriptName === CJK_FACE) ?? font.fonts[0];
+    for (const point of font.characterSet) if (font.hasGlyphForCodePoint(point)) points.add(point);
+  }
+  const ranges: [number, number][] = [];
+  for (const point of [...points].sort((a, b) => a - b)) {
+    const last = ranges[ranges.length - 1];
+    if (last && last[1] === point - 1) last[1] = point;
+    else ranges.push([point, point]);
+  }
+  return ranges;
+}
+
+function missingFiles(): string | null {
+  const missing = Object.values(FILES).filter(([, file]) => !existsSync(file));
+  if (!missing.length) return null;
+  const packages = [...new Set(missing.map(([name]) => name))].join(" ");
+  return `document fonts: ${missing.map(([, file]) => file).join(", ")} not found; install ${packages} (scripts/setup.sh does)`;
+}
 
 export function documentFonts(): Plugin {
   let building = false;
@@ -27,15 +65,13 @@ export function documentFonts(): Plugin {
       building = config.command === "build";
     },
     resolveId(id) {
-      return id === ID ? RESOLVED : null;
+      return id === ID ? RESOLVED : id === COVERAGE_ID ? COVERAGE_RESOLVED : null;
     },
     load(id, options) {
-      if (id !== RESOLVED) return null;
-      const missing = Object.values(FILES).filter(([, file]) => !existsSync(file));
-      if (missing.length) {
-        const packages = [...new Set(missing.map(([name]) => name))].join(" ");
-        throw new Error(`document fonts: ${missing.map(([, file]) => file).join(", ")} not found; install ${packages} (scripts/setup.sh does)`);
-      }
+      if (id !== RESOLVED && id !== COVERAGE_RESOLVED) return null;
+      const missing = missingFiles();
+      if (missing) throw new Error(missing);
+      if (id === COVERAGE_RESOLVED) return `export default ${JSON.stringify(coverageRanges())};`;
       const entries = Object.entries(FILES);
       if (building && !options?.ssr) {
         return [
