@@ -190,7 +190,7 @@ function LineNumberCell({
 }) {
   return (
     <label className={CELL}>
-      <span className={CELL_LABEL}>{label}</span>
+      <span data-cell-label className={CELL_LABEL}>{label}</span>
       <NumberInput
         data-col={column}
         aria-label={label}
@@ -209,7 +209,7 @@ function LineNumberCell({
 function LineAmountCell({ column, label, className, children }: { column: string; label: string; className?: string; children: ReactNode }) {
   return (
     <div className={CELL}>
-      <span className={CELL_LABEL}>{label}</span>
+      <span data-cell-label className={CELL_LABEL}>{label}</span>
       {/* As tall as a field in two rows, so that the amount sits on the fields' text line. */}
       <span data-col={column} className={cn("text-right text-xs tabular-nums @max-[55rem]/lines:leading-7", className)}>
         {children}
