@@ -59,9 +59,10 @@ async function tabOrder(app) {
 
 /** A real pointer click at the centre of the element as it is drawn: no scrolling first. */
 async function clickWhereShown(app, selector) {
-  const [x, y] = await app.executeScript(
-    "const r = document.querySelector(arguments[0]).getBoundingClientRect(); return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];",
+  const [x, y, width, height] = await app.executeScript(
+    "const r = document.querySelector(arguments[0]).getBoundingClientRect(); return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2), innerWidth, innerHeight];",
     selector);
+  assert.ok(x >= 0 && x < width && y >= 0 && y < height, `${selector} drawn at ${x}, ${y}: outside the ${width} × ${height} window`);
   await app.driver.actions().move({ x, y, origin: "viewport" }).click().perform();
 }
 
