@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 import { Key } from "selenium-webdriver";
 
-import { STAMP, pick, seedContact, totalsBox, typeOver, waitFor } from "./lib/flows.mjs";
+import { STAMP, fieldValue, pick, seedContact, seedLicence, totalsBox, typeOver, waitFor } from "./lib/flows.mjs";
 import { withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 180000 };
@@ -66,7 +66,7 @@ async function clickWhereShown(app, selector) {
   await app.driver.actions().move({ x, y, origin: "viewport" }).click().perform();
 }
 
-test("at 800 × 600 every field of a new invoice's first line is in the window, none covered, in the same keyboard order", TIMEOUT, (t) =>
+test("at 800 × 600 every field of a new invoice's first line is in the window, none covered, in the same keyboard order; the picker, adding and removing work", TIMEOUT, (t) =>
   withApp(t, async (app) => {
     await resizeTo(app, 800, 600);
     await app.goto("/invoices/new");
@@ -81,6 +81,13 @@ test("at 800 × 600 every field of a new invoice's first line is in the window, 
     assert.ok(rows.second > rows.first, `the numbers in a row of their own: ${JSON.stringify(rows)}`);
     assert.deepEqual(rows.labels, ["Qty", "Unit Price", "Amount", "Disc%", "Tax%", "Total"]);
     assert.deepEqual(await tabOrder(app), LINE_FIELDS.slice(1));
+
+    // The product picker fills the line as in the wide editor.
+    await seedLicence(app);
+    await app.goto("/invoices/new");
+    await pick(app, `${LINE} [data-picker="product"]`, "Lic", "Licence");
+    assert.equal(await fieldValue(app, `${LINE} [data-col="description"]`), "Licence");
+    assert.deepEqual((await totalsBox(app, '[data-totals="editor"]')).at(-1), ["Total", "R 115.00"]);
 
     // Adding and removing a line as in the wide editor.
     await app.clickByText("Add Line Item", { exact: true });
