@@ -174,7 +174,9 @@ const LAYOUT_PROBLEMS = `
 const form = document.querySelector("form");
 const controls = [...form.querySelectorAll('input, textarea, button, [role="combobox"]')]
   .filter((el) => el.getClientRects().length > 0);
-const heads = [...document.querySelectorAll('[data-lines] > div > :first-child > span')].filter((el) => el.textContent);
+// The column heads over the lines, or in a narrow editor each field's own label.
+const heads = [...document.querySelectorAll("[data-column-heads] > span, [data-cell-label]")]
+  .filter((el) => el.textContent && el.getClientRects().length > 0);
 const boxes = [...document.querySelectorAll("[data-totals]")];
 const name = (el) => el.getAttribute("aria-label") || el.id || el.dataset.col || el.dataset.totals
   || el.textContent.trim().slice(0, 24) || el.tagName;

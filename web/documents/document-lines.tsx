@@ -1,6 +1,6 @@
 // The read-only parts of a document detail page that invoices and quotes share:
 // the stored lines with their amounts, and the notes and terms blocks.
-import { Money } from "@/ui";
+import { Money, cn } from "@/ui";
 import { lineGrossAmount, lineListAmount } from "./document-totals";
 import type { EditorLine } from "./editor-lines";
 
@@ -11,37 +11,48 @@ function percentText(value: number): string {
 
 const HEADERS = ["Description", "Qty", "Unit Price", "Amount", "Disc%", "Tax%", "Total"];
 
-/** Stored lines (as display lines) in their order; every amount in `currency`. */
+/**
+ * Stored lines (as display lines) in their order; every amount in `currency`. In a narrow
+ * window the cells pad less and the text is smaller, so that the numbers stay in view and
+ * the description wraps.
+ */
 export function DocumentLinesTable({ lines, currency }: { lines: readonly EditorLine[]; currency: string }) {
   const money = (amount: number) => <Money amount={amount} currency={currency} />;
   return (
-    <table className="w-full border-collapse text-sm">
-      <thead className="sticky top-0 z-10 bg-muted">
-        <tr className="text-[10px] font-semibold uppercase tracking-wider text-muted-foreground">
-          {HEADERS.map((header, index) => (
-            <th key={header} className={`px-4 py-2 font-semibold ${index === 0 ? "text-left" : "text-right"}`}>
-              {header}
-            </th>
-          ))}
-        </tr>
-      </thead>
-      <tbody>
-        {lines.map((line) => (
-          <tr key={line._key} data-line-id={line._key} className="border-b even:bg-muted/30">
-            <td className="px-4 py-2">{line.item_description}</td>
-            <td className="px-4 py-2 text-right tabular-nums">
-              {line.quantity}
-              {line.unit ? ` ${line.unit}` : ""}
-            </td>
-            <td className="px-4 py-2 text-right tabular-nums">{money(line.unit_price)}</td>
-            <td className="px-4 py-2 text-right tabular-nums">{money(lineListAmount(line))}</td>
-            <td className="px-4 py-2 text-right tabular-nums">{percentText(line.discount_percent)}</td>
-            <td className="px-4 py-2 text-right tabular-nums">{percentText(line.tax_rate)}</td>
-            <td className="px-4 py-2 text-right font-medium tabular-nums">{money(lineGrossAmount(line))}</td>
+    <div className="@container/lines">
+      <table
+        className={cn(
+          "w-full border-collapse text-sm @max-[42rem]/lines:[&_:is(td,th)]:px-2",
+          "@max-[36rem]/lines:text-xs @max-[36rem]/lines:[&_:is(td,th)]:px-1",
+        )}
+      >
+        <thead className="sticky top-0 z-10 bg-muted">
+          <tr className="text-[10px] font-semibold uppercase tracking-wider text-muted-foreground @max-[36rem]/lines:tracking-normal">
+            {HEADERS.map((header, index) => (
+              <th key={header} className={`whitespace-nowrap px-4 py-2 font-semibold ${index === 0 ? "text-left" : "text-right"}`}>
+                {header}
+              </th>
+            ))}
           </tr>
-        ))}
-      </tbody>
-    </table>
+        </thead>
+        <tbody>
+          {lines.map((line) => (
+            <tr key={line._key} data-line-id={line._key} className="border-b even:bg-muted/30">
+              <td className="px-4 py-2 [overflow-wrap:anywhere]">{line.item_description}</td>
+              <td className="whitespace-nowrap px-4 py-2 text-right tabular-nums">
+                {line.quantity}
+                {line.unit ? ` ${line.unit}` : ""}
+              </td>
+              <td className="whitespace-nowrap px-4 py-2 text-right tabular-nums">{money(line.unit_price)}</td>
+              <td className="whitespace-nowrap px-4 py-2 text-right tabular-nums">{money(lineListAmount(line))}</td>
+              <td className="whitespace-nowrap px-4 py-2 text-right tabular-nums">{percentText(line.discount_percent)}</td>
+              <td className="whitespace-nowrap px-4 py-2 text-right tabular-nums">{percentText(line.tax_rate)}</td>
+              <td className="whitespace-nowrap px-4 py-2 text-right font-medium tabular-nums">{money(lineGrossAmount(line))}</td>
+            </tr>
+          ))}
+        </tbody>
+      </table>
+    </div>
   );
 }
 

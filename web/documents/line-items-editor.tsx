@@ -15,9 +15,21 @@ interface LineItemsEditorProps {
   currency?: string;
 }
 
-// Description keeps about 11rem beside the fixed columns before the lines scroll.
-const LINES_MIN_WIDTH = "min-w-[55rem]";
-const GRID = "grid grid-cols-[20px_150px_minmax(0,1fr)_70px_96px_96px_56px_56px_96px_32px] items-center gap-1";
+// The lines sit in one row each while the editor is at least 55rem wide, Description keeping
+// about 11rem beside the fixed columns. A narrower editor (a small window, the sidebar beside
+// it) gives each line two rows: product and description, then the numbers, each under its
+// own small label; the column heads are then hidden. The elements and their order are the
+// same in both, so the keyboard goes through a line the same way.
+const GRID = cn(
+  "grid grid-cols-[20px_150px_minmax(0,1fr)_70px_96px_96px_56px_56px_96px_32px] items-center gap-1",
+  // Money columns never get narrower than their amount.
+  "@max-[55rem]/lines:grid-cols-[minmax(0,0.8fr)_minmax(0,1.1fr)_minmax(max-content,1.2fr)_minmax(0,0.7fr)_minmax(0,0.7fr)_minmax(max-content,1.2fr)_28px]",
+  "@max-[55rem]/lines:items-end @max-[55rem]/lines:gap-y-1.5",
+);
+/** A field's label in the two-row layout; in one row the column head names it. */
+const CELL_LABEL = "hidden text-right text-[10px] font-medium uppercase tracking-wide text-muted-foreground @max-[55rem]/lines:block";
+/** The wrapper of a field and its label: a column in two rows, no box of its own in one. */
+const CELL = "contents @max-[55rem]/lines:flex @max-[55rem]/lines:min-w-0 @max-[55rem]/lines:flex-col @max-[55rem]/lines:gap-0.5";
 
 /** Controlled: every change hands the complete new list to `onChange`. */
 export function LineItemsEditor({
@@ -40,12 +52,14 @@ export function LineItemsEditor({
     );
 
   return (
-    <div data-editor="line-items" className="flex flex-col gap-2">
-      {/* In a narrow window the columns keep their widths and the lines scroll sideways; the
-          padding leaves room for the focus ring, the margin takes it back. */}
+    <div data-editor="line-items" className="@container/lines flex flex-col gap-2">
+      {/* The padding leaves room for the focus ring, the margin takes it back. */}
       <div data-lines className="-my-1 overflow-x-auto py-1">
-        <div className={cn("flex flex-col gap-2", LINES_MIN_WIDTH)}>
-          <div className={cn(GRID, "px-1 text-[10px] font-medium uppercase tracking-wide text-muted-foreground")}>
+        <div className="flex min-w-[55rem] flex-col gap-2 @max-[55rem]/lines:min-w-0">
+          <div
+            data-column-heads
+            className={cn(GRID, "px-1 text-[10px] font-medium uppercase tracking-wide text-muted-foreground @max-[55rem]/lines:hidden")}
+          >
             <span />
             <span>Product</span>
             <span>Description</span>
@@ -64,28 +78,30 @@ export function LineItemsEditor({
                 <div
                   key={line._key}
                   data-line-index={index}
-                  className={cn(GRID, "rounded-sm px-1 py-0.5", index % 2 === 1 && "bg-muted/40")}
+                  className={cn(GRID, "rounded-sm px-1 py-0.5 @max-[55rem]/lines:py-1.5", index % 2 === 1 && "bg-muted/40")}
                 >
-                  <GripVerticalIcon className="size-4 text-muted-foreground" aria-hidden />
-                  <ProductPicker value={line.product_id} onChange={(product) => pickProduct(line._key, product)} />
+                  <GripVerticalIcon className="size-4 text-muted-foreground @max-[55rem]/lines:hidden" aria-hidden />
+                  <div className="contents @max-[55rem]/lines:col-span-2 @max-[55rem]/lines:block @max-[55rem]/lines:min-w-0">
+                    <ProductPicker value={line.product_id} onChange={(product) => pickProduct(line._key, product)} />
+                  </div>
                   <Input
                     data-col="description"
                     aria-label="Description"
-                    className="h-7 px-1.5 text-xs"
+                    className="h-7 px-1.5 text-xs @max-[55rem]/lines:col-span-5"
                     placeholder="Description…"
                     value={line.item_description}
                     onChange={(e) => update(line._key, { item_description: e.target.value })}
                   />
                   <LineNumberCell column="quantity" label="Qty" step={0.01} value={line.quantity} onValue={(v) => update(line._key, { quantity: v })} />
                   <LineNumberCell column="unit-price" label="Unit Price" step={0.01} value={line.unit_price} onValue={(v) => update(line._key, { unit_price: v })} />
-                  <span data-col="amount" className="text-right text-xs tabular-nums">
+                  <LineAmountCell column="amount" label="Amount">
                     {money(lineListAmount(line))}
-                  </span>
+                  </LineAmountCell>
                   <LineNumberCell column="discount" label="Disc%" max={100} step={0.5} value={line.discount_percent} onValue={(v) => update(line._key, { discount_percent: v })} />
                   <LineNumberCell column="tax-rate" label="Tax%" max={100} step={0.5} value={line.tax_rate} onValue={(v) => update(line._key, { tax_rate: v })} />
-                  <span data-col="total" className="text-right text-xs font-medium tabular-nums">
+                  <LineAmountCell column="total" label="Total" className="font-medium">
                     {money(lineGrossAmount(line))}
-                  </span>
+                  </LineAmountCell>
                   <Button
                     type="button"
                     variant="ghost"
@@ -174,16 +190,32 @@ function LineNumberCell({
   onValue: (value: number) => void;
 }) {
   return (
-    <NumberInput
-      data-col={column}
-      aria-label={label}
-      min={0}
-      max={max}
-      step={step}
-      className="h-7 px-1.5 text-right text-xs"
-      value={value}
-      onValueChange={onValue}
-    />
+    <label className={CELL}>
+      <span data-cell-label className={CELL_LABEL}>{label}</span>
+      <NumberInput
+        data-col={column}
+        aria-label={label}
+        min={0}
+        max={max}
+        step={step}
+        className="h-7 px-1.5 text-right text-xs"
+        value={value}
+        onValueChange={onValue}
+      />
+    </label>
+  );
+}
+
+/** One amount of a line, worked out from its fields; named like a number column. */
+function LineAmountCell({ column, label, className, children }: { column: string; label: string; className?: string; children: ReactNode }) {
+  return (
+    <div className={CELL}>
+      <span data-cell-label className={CELL_LABEL}>{label}</span>
+      {/* As tall as a field in two rows, so that the amount sits on the fields' text line. */}
+      <span data-col={column} className={cn("text-right text-xs tabular-nums @max-[55rem]/lines:leading-7", className)}>
+        {children}
+      </span>
+    </div>
   );
 }
 

@@ -5,14 +5,15 @@ import { isLowStock } from "./pricing";
 import { ColorDot, PRODUCT_TYPE_FILTERS, ProductTypeIcon, useCatalogueCurrency } from "./product-display";
 
 const COLUMNS: ListColumn[] = [
-  // The name takes the width the other columns leave.
-  { label: "Name", className: "w-full" },
-  { label: "SKU" },
+  // The three text columns share the width the others leave and, in a narrow window,
+  // give it up together.
+  { label: "Name", className: "w-[55%]" },
+  { label: "SKU", className: "w-[15%]" },
   { label: "Type" },
   { label: "Selling Price", align: "right" },
   { label: "Cost", align: "right" },
   { label: "Stock", align: "right" },
-  { label: "Category" },
+  { label: "Category", className: "w-[30%]" },
 ];
 
 export function ProductsPage() {
@@ -44,7 +45,7 @@ export function ProductsPage() {
             onOpen={() => navigate(`/products/${product.id}`)}
           >
             <TextCell text={product.name} className="font-medium" />
-            <TextCell text={product.sku} className="max-w-40 font-mono text-xs text-muted-foreground" />
+            <TextCell text={product.sku} className="font-mono text-xs text-muted-foreground" />
             <td className="whitespace-nowrap py-2">
               <Badge variant="outline" className="capitalize">
                 <ProductTypeIcon type={product.type} />
@@ -64,7 +65,7 @@ export function ProductsPage() {
                 <span className="text-muted-foreground">—</span>
               )}
             </td>
-            <TextCell text={product.category_name} className="max-w-48">
+            <TextCell text={product.category_name}>
               {product.category_name !== null ? (
                 <span className="flex min-w-0 items-center gap-2">
                   {product.category_color && <ColorDot color={product.category_color} />}

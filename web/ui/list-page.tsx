@@ -82,7 +82,7 @@ interface ListPageProps<F> {
   actions?: ReactNode;
   /** The button that starts a new record, at the top bar's end; disabled without `onClick`. */
   newRecord: { label: string; onClick?: () => void };
-  /** Whether the top bar wraps onto a second line when narrow. */
+  /** Whether the top bar wraps onto a second line when narrow (it always does when very narrow). */
   toolbarWraps?: boolean;
   columns: readonly ListColumn[];
   emptyText: string;
@@ -111,8 +111,14 @@ export function ListPage<F extends string>({
     </tr>
   );
   return (
-    <div className="flex h-full min-h-0 flex-col">
-      <div className={cn("flex items-center gap-2 border-b px-4 py-2", toolbarWraps && "flex-wrap")}>
+    <div className="@container/list-page flex h-full min-h-0 flex-col">
+      {/* A bar that keeps to one line still wraps where the search box would be squeezed. */}
+      <div
+        className={cn(
+          "flex items-center gap-2 border-b px-4 py-2",
+          toolbarWraps ? "flex-wrap" : "@max-[36rem]/list-page:flex-wrap",
+        )}
+      >
         <SearchField value={list.search} placeholder={searchPlaceholder} onValueChange={list.setSearch} />
         {filterTabs && <FilterTabs value={list.filter} {...filterTabs} onValueChange={list.setFilter} />}
         {actions}
@@ -122,13 +128,23 @@ export function ListPage<F extends string>({
         </Button>
       </div>
 
-      {/* Cell padding is the table's, narrower when the table has little room. */}
+      {/* Cell padding is the table's, narrower when the table has little room; in the
+          least room (a window of about 800 px beside the sidebar) the text is smaller too,
+          so that every column stays in view, the free-text ones cut short. */}
       <div className="@container/list min-h-0 flex-1 overflow-auto">
-        <table className="w-full border-collapse text-sm [&_:is(td,th)]:px-4 @max-[42rem]/list:[&_:is(td,th)]:px-2">
+        <table
+          className={cn(
+            "w-full border-collapse text-sm [&_:is(td,th)]:px-4 @max-[42rem]/list:[&_:is(td,th)]:px-2",
+            "@max-[36rem]/list:text-xs @max-[36rem]/list:[&_:is(td,th)]:px-1",
+          )}
+        >
           <thead className="sticky top-0 z-10 bg-muted">
-            <tr className="text-left text-[10px] font-semibold uppercase tracking-wider text-muted-foreground">
+            <tr className="text-left text-[10px] font-semibold uppercase tracking-wider text-muted-foreground @max-[36rem]/list:tracking-normal">
               {columns.map((column) => (
-                <th key={column.label} className={cn(column.className, "py-2 font-semibold", column.align === "right" && "text-right")}>
+                <th
+                  key={column.label}
+                  className={cn(column.className, "whitespace-nowrap py-2 font-semibold", column.align === "right" && "text-right")}
+                >
                   {column.label}
                 </th>
               ))}
