@@ -53,6 +53,14 @@ install_project_node() {
       "$NODE_TOOLS_DIR" "$NODE_TOOLS_DIR" "$tool" >"$work/tree/bin/$tool"
     chmod +x "$work/tree/bin/$tool"
   done
+  # The npm that fetched it was set up for this machine's registry (Debian's reads /etc/npmrc);
+  # the fetched one reads its global settings from its own etc/npmrc: the same file there.
+  local settings
+  settings=$(npm config get globalconfig 2>/dev/null || true)
+  if [[ -f "$settings" ]]; then
+    mkdir -p "$work/tree/etc"
+    cp "$settings" "$work/tree/etc/npmrc"
+  fi
   # The wrappers name the final folder; check the binary itself before moving it there.
   node_version_ok "$("$work/tree/bin/node" --version 2>/dev/null)" \
     || fail "the fetched Node does not run here (\`$work/tree/bin/node --version\`)"

@@ -106,7 +106,7 @@ case $1 in
       rm -rf "$tree"
     done ;;
   ci) mkdir -p node_modules ;;
-  config) echo "https://registry.npmjs.org/" ;;
+  config) [[ $* == "config get globalconfig" ]] && echo "$STATE/npmrc" ;;
 esac
 SH
 chmod +x "$STANDINS"/* "$WORK"/lib/*
@@ -135,6 +135,7 @@ new_machine() {
   cp "$REPO/tests/e2e/package-lock.json" "$STATE/repo/tests/e2e/"
   ln -s "$WORK/lib" "$STATE/lib"
   : >"$STATE/dpkg"; : >"$STATE/apt.log"; : >"$STATE/npm.log"; : >"$STATE/out"
+  echo "registry=https://npm.mirror.example/" >"$STATE/npmrc"   # the system npm's global settings
 }
 mark() { # mark WANT STATUS PACKAGE...
   local want=$1 status=$2 p
@@ -209,6 +210,7 @@ setup build; check "build step succeeds" equals "$status" 0
 setup test; check "test step succeeds" equals "$status" 0
 check "apt-get is not called" no_apt_calls
 check "the pinned Node is fetched once" equals "$(fetches)" 1
+check "the fetched npm has the system npm's global settings" cmp -s "$STATE/npmrc" "$STATE/repo/.tools/node/etc/npmrc"
 check "npm ci runs with the fetched npm" equals "$(grep -c '^fetched ci ' "$STATE/npm.log") $(grep -c '^system ci ' "$STATE/npm.log")" "2 0"
 
 # Which versions of the system's Node are kept (the front-end build wants ^20.19 or >= 22.12).
