@@ -130,6 +130,15 @@ export class App {
     await xdotool(["windowsize", "--sync", this.mainWindow, String(width), String(height)]);
   }
 
+  /**
+   * Publishes new desktop settings through the X settings daemon the test started with
+   * (`xsettings` option), as when the user changes them; the program follows them live.
+   */
+  changeXSettings(settings) {
+    if (!this.display.settings) throw new Error("no X settings daemon: start the app with the xsettings option");
+    this.display.settings.change(settings);
+  }
+
   async windowTitle() { return windowName(this.mainWindow); }
   async windowGeometry() { return windowGeometry(this.mainWindow); }
   /** Size hints and icon sizes of the main window: { minSize, maxSize, icons }. */
@@ -191,7 +200,8 @@ export class App {
     const code = this.exited() ? await this.waitForExit() : await this.closeWindow();
     await killGroup(this.driverProcess);
     await killGroup(this.bus);
-    const next = await startApp({ ...this.options, environment: this.env });
+    // The same desktop: its folders, its X server and the settings daemon on it.
+    const next = await startApp({ ...this.options, environment: this.env, display: this.display });
     Object.assign(this, next);
     return code;
   }
@@ -219,7 +229,9 @@ export class App {
  * Starts the program in a fresh desktop and opens a WebDriver session on it.
  * Options: binary (default $VANTREL_BIN or build/vantrel), browserName ("vantrel"),
  * desktopOutsideHome, sessionTimeout (ms, default 20000), waitForRoot (false: wait
- * only for the document to load), environment (the desktop of a run before).
+ * only for the document to load), environment (the desktop of a run before), xsettings
+ * (desktop settings an X settings daemon publishes, e.g. { "Net/ThemeName": "Adwaita" }).
+ * Each start has an X server of its own.
  */
 export async function startApp(options = {}) {
   const run = await launchProgram(options);
