@@ -20,6 +20,8 @@ QUICK_E2E_FILES=${VANTREL_FRESH_E2E_FILES:-tests/e2e/shell.test.mjs tests/e2e/fr
 
 say() { echo "fresh-check: $*"; }
 die() { say "FAILED: $*" >&2; exit 1; }
+# A command that fails in a stage says which it was.
+trap 'echo "fresh-check: \`$BASH_COMMAND\` failed with exit status $? (line $LINENO)" >&2' ERR
 
 ((EUID == 0)) || die "it needs root (debootstrap, chroot, mounts): run it as root or with sudo"
 for tool in debootstrap unshare chroot git; do
@@ -117,7 +119,7 @@ configure_root() {
   [[ -f /etc/apt/sources.list ]] && cp /etc/apt/sources.list "$ROOT/etc/apt/"
   cp /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources "$ROOT/etc/apt/sources.list.d/" 2>/dev/null || true
   # A proxy apt is told to use here, there too.
-  grep -lis 'proxy' /etc/apt/apt.conf.d/* | xargs -r cp -t "$ROOT/etc/apt/apt.conf.d/"
+  { grep -lis 'proxy' /etc/apt/apt.conf.d/* || true; } | xargs -r cp -t "$ROOT/etc/apt/apt.conf.d/"
   [[ -f /etc/npmrc ]] && cp /etc/npmrc "$ROOT/etc/"
   # The certificate authorities added to this machine (an intercepting proxy's, a company's).
   if compgen -G "/usr/local/share/ca-certificates/*" >/dev/null; then
