@@ -125,9 +125,23 @@ export class App {
   answerSaveDialog(filePath, options) { return dialogs.answerSaveDialog(this, filePath, options); }
   acceptSaveDialog(options) { return dialogs.acceptSaveDialog(this, options); }
 
-  /** Resizes the main window (no window manager: the X server applies it directly). */
+  /**
+   * Resizes the main window (no window manager: the X server applies it directly) and waits
+   * until the page has the new size and has drawn at it: the X server's answer comes before
+   * GTK has passed the size on to the web view.
+   */
   async resizeWindow(width, height) {
+    const viewport = () => this.driver.executeScript("return [innerWidth, innerHeight]");
+    const before = await viewport();
+    const window = await windowGeometry(this.mainWindow);
     await xdotool(["windowsize", "--sync", this.mainWindow, String(width), String(height)]);
+    if (window.width === width && window.height === height) return;
+    let now = before;
+    await waitUntil(async () => {
+      now = await viewport();
+      return now[0] !== before[0] || now[1] !== before[1];
+    }, { timeout: 10000, message: () => `the page kept its size ${now.join(" x ")} after the window became ${width} x ${height}` });
+    await this.waitForPaint();
   }
 
   /**
