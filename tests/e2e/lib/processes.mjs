@@ -148,12 +148,14 @@ async function startSettingsDaemon(display, env, settings) {
   liveGroups.add(child.pid);
   let failure = null;
   child.once("error", (error) => { failure = error; });
+  let said = "";
   try {
     await waitUntil(async () => {
       if (failure) throw new Error(`xsettingsd could not start: ${failure.message} (scripts/setup.sh test installs it)`);
-      if (child.exitCode !== null) throw new Error(`xsettingsd ended (exit code ${child.exitCode}): ${await tail(log)}`);
-      return /Took ownership of selection/.test(await tail(log, 100));
-    }, { timeout: 10000, message: async () => `xsettingsd did not take the settings selection; it said: ${await tail(log)}` });
+      said = await tail(log, 100);
+      if (child.exitCode !== null) throw new Error(`xsettingsd ended (exit code ${child.exitCode}): ${said}`);
+      return /Took ownership of selection/.test(said);
+    }, { timeout: 10000, message: () => `xsettingsd did not take the settings selection; it said: ${said}` });
   } catch (error) {
     await killGroup(child);
     throw error;
