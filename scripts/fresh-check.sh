@@ -98,7 +98,7 @@ stage() {
   STAGE_PID=$!
   wait "$STAGE_PID" || status=$?
   STAGE_PID=
-  stage_lines+=("$(printf '%-34s %4d s%s' "$name" $((SECONDS - start)) "$( ((status == 0)) || echo "  FAILED ($status)")")")
+  stage_lines+=("$(printf '%-48s %4d s%s' "$name" $((SECONDS - start)) "$( ((status == 0)) || echo "  FAILED ($status)")")")
   ((status == 0)) || die "$name failed with exit status $status (see $LOG)"
 }
 
