@@ -87,13 +87,13 @@ echo "${NPM_OF:-system} $*" >>"$STATE/npm.log"
 case $1 in
   pack)
     [[ -e $STATE/registry-down ]] && { echo "npm error code ECONNREFUSED" >&2; exit 1; }
-    dest=. specs=()
+    dest=. wanted=()
     while (($#)); do
-      case $1 in --pack-destination) dest=$2; shift ;; pack | --*) ;; *) specs+=("$1") ;; esac
+      case $1 in --pack-destination) dest=$2; shift ;; pack | --*) ;; *) wanted+=("$1") ;; esac
       shift
     done
-    for spec in "${specs[@]}"; do
-      name=${spec%@*} version=${spec##*@} tree=$(mktemp -d)
+    for package in "${wanted[@]}"; do
+      name=${package%@*} version=${package##*@} tree=$(mktemp -d)
       mkdir -p "$tree/package/bin"
       case $name in
         node-linux-*)
