@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 # comes first for every step; without one this changes nothing.
 export PATH := $(CURDIR)/.tools/node/bin:$(PATH)
 
-.PHONY: setup setup-test web build run test bench fuzz clean
+.PHONY: setup setup-test web build run test fresh-check bench fuzz clean
 
 # What building and running need.
 setup:
@@ -29,6 +29,12 @@ run: build
 
 test: build setup-test
 	@bash scripts/test.sh
+
+# The two commands on a bare Debian 12 root made with debootstrap, from the committed HEAD
+# (scripts/fresh-check.sh; VANTREL_FRESH_TESTS=quick for a lighter test command there).
+fresh-check:
+	@bash scripts/setup.sh fresh-check
+	@bash scripts/fresh-check.sh
 
 # The dispatch fuzz target for FUZZ_SECONDS (default 300) from the seed corpus.
 FUZZ_SECONDS ?= 300

@@ -1,12 +1,32 @@
 #!/usr/bin/env bash
 # Installs what a step needs, and nothing when it is all there:
-#   scripts/setup.sh build   what building and running need (`make build`, `make run`)
-#   scripts/setup.sh test    what the tests need on top (`make test`)
+#   scripts/setup.sh build        what building and running need (`make build`, `make run`)
+#   scripts/setup.sh test         what the tests need on top (`make test`)
+#   scripts/setup.sh fresh-check  what `make fresh-check` needs (debootstrap)
 # Debian packages through apt, a Node that can run the build (see lib/node-toolchain.sh),
 # front-end packages through npm from the lock files.
-set -euo pipefail
+# Whatever fails, the last lines say which command it was, its exit status and what for.
+set -Eeuo pipefail
 cd "$(dirname "$0")/.."
 step=${1:-build}
+
+# fail MESSAGE: the one way set-up gives up, on standard error. Its own exit status tells
+# the trap below that the reason has been given already (also from a subshell).
+GAVE_REASON=3
+fail() {
+  echo "setup: $*" >&2
+  exit $GAVE_REASON
+}
+# Anything that fails without its own message still says what it was.
+trap 'status=$?; ((status == GAVE_REASON)) || echo "setup ($step): \`$BASH_COMMAND\` failed with exit status $status (scripts/setup.sh line $LINENO)" >&2' ERR
+
+# run_or_fail WHAT COMMAND...: runs the command; when it fails, names it, its status and WHAT.
+run_or_fail() {
+  local what=$1 status=0
+  shift
+  "$@" || status=$?
+  ((status == 0)) || fail "\`$*\` failed with exit status $status ($what)"
+}
 
 # Two builds started together must not install at the same time.
 exec 9>"${TMPDIR:-/tmp}/vantrel-setup.lock"
@@ -22,21 +42,48 @@ TEST_PACKAGES=(
   xvfb xauth xdotool webkit2gtk-driver imagemagick poppler-utils dbus-x11 xsettingsd sqlite3
   clang-14 libclang-rt-14-dev
 )
+FRESH_CHECK_PACKAGES=(debootstrap)
+
+# apt-get runs as root: directly, or through sudo for a user who may.
+AS_ROOT=()
+((EUID == 0)) || AS_ROOT=(sudo)
+
+# installed_packages PACKAGE...: those of the names dpkg has fully installed and means to keep.
+# Unknown to dpkg (a new machine), removed with only their configuration files left
+# (deinstall / config-files), half installed or half configured: all of these are missing.
+installed_packages() {
+  local out errors status=0
+  errors=$(mktemp)
+  out=$(dpkg-query -W -f='${Package} ${db:Status-Want} ${db:Status-Status}\n' "$@" 2>"$errors") || status=$?
+  # 1: some names are unknown to dpkg, which only means those are not installed.
+  if ((status > 1)); then
+    cat "$errors" >&2
+    rm -f "$errors"
+    fail "\`dpkg-query -W $*\` failed with exit status $status"
+  fi
+  rm -f "$errors"
+  awk '($2 == "install" || $2 == "hold") && $3 == "installed" {print $1}' <<<"$out"
+}
 
 # apt_install PACKAGE...: installs those not installed yet (one dpkg query for all of them).
 apt_install() {
   local installed missing=() p
-  # dpkg-query exits 1 when it knows some of the names not at all (a new machine): those
-  # are missing like the rest, so its status is not a failure here.
-  installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "$@" 2>/dev/null | awk '$2 == "installed" {print $1}' || true)
+  installed=$(installed_packages "$@")
   for p in "$@"; do
     grep -qxF "$p" <<<"$installed" || missing+=("$p")
   done
   ((${#missing[@]})) || return 0
   echo "setup: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  if ((${#AS_ROOT[@]})) && ! command -v sudo >/dev/null; then
+    fail "installing ${missing[*]} needs root: run as root, or install sudo"
+  fi
+  run_or_fail "reading the package lists, to install ${missing[*]}" "${AS_ROOT[@]}" apt-get update -qq
+  run_or_fail "installing ${missing[*]}" "${AS_ROOT[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # apt-get may succeed and leave a package unconfigured (a failed maintainer script).
+  installed=$(installed_packages "${missing[@]}")
+  for p in "${missing[@]}"; do
+    grep -qxF "$p" <<<"$installed" || fail "apt-get install ended but $p is still not installed (dpkg-query -W $p)"
+  done
 }
 
 # npm_install DIR: `npm ci` only when the lock file changed since the last install.
@@ -44,7 +91,7 @@ npm_install() {
   local dir=$1 stamp=$1/node_modules/.vantrel-lock-stamp
   if [[ ! -f "$stamp" ]] || ! cmp -s "$dir/package-lock.json" "$stamp"; then
     echo "setup: installing npm packages in $dir"
-    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+    (cd "$dir" && run_or_fail "the packages of $dir/package-lock.json" npm ci --no-audit --no-fund --loglevel=error)
     cp "$dir/package-lock.json" "$stamp"
   fi
 }
@@ -63,5 +110,8 @@ case "$step" in
     ensure_node
     npm_install tests/e2e
     ;;
-  *) echo "usage: scripts/setup.sh build|test" >&2; exit 2 ;;
+  fresh-check)
+    apt_install "${FRESH_CHECK_PACKAGES[@]}"
+    ;;
+  *) echo "usage: scripts/setup.sh build|test|fresh-check" >&2; exit 2 ;;
 esac

@@ -1,8 +1,8 @@
-# Sourced by scripts/setup.sh. Makes sure the `node` first on the PATH can run the locked
-# front-end build (Vite and its plugins want Node ^20.19 or >= 22.12). When the system's Node
-# is missing or older, a pinned Node and npm are unpacked from their npm-registry packages into
-# .tools/node of this checkout; the Makefile puts .tools/node/bin first on the PATH for every
-# step. The system's own Node is never replaced.
+# Sourced by scripts/setup.sh (whose fail and run_or_fail say what went wrong). Makes sure the
+# `node` first on the PATH can run the locked front-end build (Vite and its plugins want Node
+# ^20.19 or >= 22.12). When the system's Node is missing or older, a pinned Node and npm are
+# unpacked from their npm-registry packages into .tools/node of this checkout; the Makefile
+# puts .tools/node/bin first on the PATH for every step. The system's own Node is never replaced.
 
 NODE_TOOLS_DIR="$PWD/.tools/node"
 PINNED_NODE_VERSION=22.24.0
@@ -27,7 +27,7 @@ node_package_arch() {
     armv7l) echo armv7l ;;
     ppc64le) echo ppc64le ;;
     s390x) echo s390x ;;
-    *) echo "setup: no Node package for the processor $(uname -m)" >&2; return 1 ;;
+    *) fail "no Node package for the processor $(uname -m): install Node ^20.19 or >= 22.12 first" ;;
   esac
 }
 
@@ -36,13 +36,13 @@ node_package_arch() {
 # so an interrupted fetch never leaves half a toolchain on the PATH.
 install_project_node() {
   local arch work
-  arch=$(node_package_arch) || return 1
+  arch=$(node_package_arch)
   work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-node.XXXXXX")
   # shellcheck disable=SC2064
   trap "rm -rf '$work'" RETURN
   echo "setup: fetching Node $PINNED_NODE_VERSION and npm $PINNED_NPM_VERSION into .tools/node"
-  (cd "$work" && npm pack --silent --pack-destination "$work" \
-    "node-linux-$arch@$PINNED_NODE_VERSION" "npm@$PINNED_NPM_VERSION" >/dev/null) || return 1
+  (cd "$work" && run_or_fail "fetching the pinned Node from the npm registry that \`npm config get registry\` names" \
+    npm pack --silent --pack-destination "$work" "node-linux-$arch@$PINNED_NODE_VERSION" "npm@$PINNED_NPM_VERSION" >/dev/null)
   mkdir -p "$work/tree/bin" "$work/tree/npm"
   tar -xzf "$work/node-linux-$arch-$PINNED_NODE_VERSION.tgz" -C "$work" package/bin/node
   mv "$work/package/bin/node" "$work/tree/bin/node"
@@ -53,8 +53,17 @@ install_project_node() {
       "$NODE_TOOLS_DIR" "$NODE_TOOLS_DIR" "$tool" >"$work/tree/bin/$tool"
     chmod +x "$work/tree/bin/$tool"
   done
+  # The npm that fetched it was set up for this machine's registry (Debian's reads /etc/npmrc);
+  # the fetched one reads its global settings from its own etc/npmrc: the same file there.
+  local settings
+  settings=$(npm config get globalconfig 2>/dev/null || true)
+  if [[ -f "$settings" ]]; then
+    mkdir -p "$work/tree/etc"
+    cp "$settings" "$work/tree/etc/npmrc"
+  fi
   # The wrappers name the final folder; check the binary itself before moving it there.
-  node_version_ok "$("$work/tree/bin/node" --version)" || { echo "setup: the fetched Node does not run" >&2; return 1; }
+  node_version_ok "$("$work/tree/bin/node" --version 2>/dev/null)" \
+    || fail "the fetched Node does not run here (\`$work/tree/bin/node --version\`)"
   mkdir -p "$(dirname "$NODE_TOOLS_DIR")"
   rm -rf "$NODE_TOOLS_DIR"
   mv "$work/tree" "$NODE_TOOLS_DIR"
@@ -71,5 +80,5 @@ ensure_node() {
   fi
   install_project_node
   hash -r
-  current_node_ok || { echo "setup: no usable Node (need ^20.19 or >= 22.12; found $(node --version 2>/dev/null || echo none))" >&2; return 1; }
+  current_node_ok || fail "no usable Node (need ^20.19 or >= 22.12; found $(node --version 2>/dev/null || echo none))"
 }

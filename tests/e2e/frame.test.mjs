@@ -2,12 +2,8 @@
 // rule, page titles and the active link, the colour scheme and accent tokens, and
 // following the desktop's light/dark preference live.
 import assert from "node:assert/strict";
-import { spawn, spawnSync } from "node:child_process";
-import fs from "node:fs";
-import os from "node:os";
-import path from "node:path";
 import { test } from "node:test";
-import { waitUntil, withApp, withTimeout } from "./lib/index.mjs";
+import { waitUntil, withApp } from "./lib/index.mjs";
 
 const BASE_SECTIONS = [
   ["", ["Dashboard"]],
@@ -159,80 +155,36 @@ test("the colour scheme and the accent set the class and the seven tokens in ord
     }
   }));
 
-// The desktop's preference comes from the X settings daemon's theme name; changing it
-// and sending SIGHUP reaches the running program as a live change. The daemon says on
-// standard error when it holds the settings selection (then programs that start read
-// its settings).
-async function startSettingsDaemon(themeName) {
-  if (spawnSync("sh", ["-c", "command -v xsettingsd"]).status !== 0) {
-    throw new Error("xsettingsd is not installed (scripts/setup.sh installs it)");
-  }
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "vantrel-xsettings-"));
-  const config = path.join(dir, "xsettingsd.conf");
-  const write = (name) => fs.writeFileSync(config, `Net/ThemeName "${name}"\n`);
-  write(themeName);
-  const daemon = spawn("xsettingsd", ["-c", config], { stdio: ["ignore", "ignore", "pipe"] });
-  let log = "";
-  daemon.stderr.setEncoding("utf8");
-  daemon.stderr.on("data", (chunk) => { log += chunk; });
-  const ended = new Promise((resolve) => daemon.once("exit", resolve));
-  const stop = async () => {
-    daemon.kill("SIGTERM");
-    try {
-      await withTimeout(ended, 5000, "xsettingsd to end");
-    } catch {
-      daemon.kill("SIGKILL");
-    }
-    fs.rmSync(dir, { recursive: true, force: true });
-  };
-  try {
-    await waitUntil(() => /Took ownership of selection/.test(log) || daemon.exitCode !== null, {
-      timeout: 10000, message: () => `xsettingsd did not take the settings selection; it said: ${log}` });
-    if (daemon.exitCode !== null) throw new Error(`xsettingsd ended (${daemon.exitCode}): ${log}`);
-  } catch (error) {
-    await stop();
-    throw error;
-  }
-  return {
-    setTheme(name) {
-      write(name);
-      daemon.kill("SIGHUP");
-    },
-    stop,
-  };
-}
+// The desktop's preference comes from the X settings daemon's theme name; the harness
+// starts one on the test's display before the program, and a change of the theme name
+// reaches the running program as a live change.
+const theme = (name) => ({ "Net/ThemeName": name });
 
-test("under the system scheme the page follows the desktop live, and only then", async (t) => {
-  const desktop = await startSettingsDaemon("Adwaita");
-  try {
-    await withApp(t, async (app) => {
-      await app.goto("/");
-      await waitForSettingsApplied(app, { dark: false });
-      await app.executeScript("window.__sameDocument = true");
+test("under the system scheme the page follows the desktop live, and only then", (t) =>
+  withApp(t, { xsettings: theme("Adwaita") }, async (app) => {
+    await app.goto("/");
+    await waitForSettingsApplied(app, { dark: false });
+    await app.executeScript("window.__sameDocument = true");
 
-      desktop.setTheme("Adwaita-dark");
-      await poll("the page to turn dark", async () => ({ done: (await frameState(app)).dark, value: null }));
-      desktop.setTheme("Adwaita");
-      await poll("the page to turn light", async () => ({ done: !(await frameState(app)).dark, value: null }));
-      assert.equal(await app.executeScript("return window.__sameDocument === true"), true, "no reload");
+    app.changeXSettings(theme("Adwaita-dark"));
+    await poll("the page to turn dark", async () => ({ done: (await frameState(app)).dark, value: null }));
+    app.changeXSettings(theme("Adwaita"));
+    await poll("the page to turn light", async () => ({ done: !(await frameState(app)).dark, value: null }));
+    assert.equal(await app.executeScript("return window.__sameDocument === true"), true, "no reload");
 
-      // A fixed scheme no longer listens to the desktop.
-      await app.sqlExecute("UPDATE app_settings SET color_scheme = 'dark'");
-      await app.goto("/");
-      await waitForSettingsApplied(app, { dark: true });
-      // Wait until the page itself sees each switch, then check the class stayed.
-      const systemDark = () => app.executeScript("return matchMedia('(prefers-color-scheme: dark)').matches");
-      desktop.setTheme("Adwaita-dark");
-      await poll("the desktop to report dark", async () => ({ done: await systemDark(), value: null }));
-      desktop.setTheme("Adwaita");
-      await poll("the desktop to report light", async () => ({ done: !(await systemDark()), value: null }));
-      await app.waitForPaint();
-      assert.equal((await frameState(app)).dark, true);
-    });
-  } finally {
-    await desktop.stop();
-  }
-});
+    // A fixed scheme no longer listens to the desktop.
+    await app.sqlExecute("UPDATE app_settings SET color_scheme = 'dark'");
+    await app.goto("/");
+    await waitForSettingsApplied(app, { dark: true });
+    // Wait until the page itself sees each switch, then check the class stayed.
+    const systemDark = () => app.executeScript("return matchMedia('(prefers-color-scheme: dark)').matches");
+    app.changeXSettings(theme("Adwaita-dark"));
+    await poll("the desktop to report dark", async () => ({ done: await systemDark(), value: null }));
+    app.changeXSettings(theme("Adwaita"));
+    await poll("the desktop to report light", async () => ({ done: !(await systemDark()), value: null }));
+    await app.waitForPaint();
+    assert.equal((await frameState(app)).dark, true);
+  }));
 
 // The three families come from the program's own files: the page asks nothing of the
 // network, and every face the page uses loads.

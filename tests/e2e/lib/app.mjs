@@ -125,9 +125,32 @@ export class App {
   answerSaveDialog(filePath, options) { return dialogs.answerSaveDialog(this, filePath, options); }
   acceptSaveDialog(options) { return dialogs.acceptSaveDialog(this, options); }
 
-  /** Resizes the main window (no window manager: the X server applies it directly). */
+  /**
+   * Resizes the main window (no window manager: the X server applies it directly) and waits
+   * until the page has the new size and has drawn at it: the X server's answer comes before
+   * GTK has passed the size on to the web view.
+   */
   async resizeWindow(width, height) {
+    const viewport = () => this.driver.executeScript("return [innerWidth, innerHeight]");
+    const before = await viewport();
+    const window = await windowGeometry(this.mainWindow);
     await xdotool(["windowsize", "--sync", this.mainWindow, String(width), String(height)]);
+    if (window.width === width && window.height === height) return;
+    let now = before;
+    await waitUntil(async () => {
+      now = await viewport();
+      return now[0] !== before[0] || now[1] !== before[1];
+    }, { timeout: 10000, message: () => `the page kept its size ${now.join(" x ")} after the window became ${width} x ${height}` });
+    await this.waitForPaint();
+  }
+
+  /**
+   * Publishes new desktop settings through the X settings daemon the test started with
+   * (`xsettings` option), as when the user changes them; the program follows them live.
+   */
+  changeXSettings(settings) {
+    if (!this.display.settings) throw new Error("no X settings daemon: start the app with the xsettings option");
+    this.display.settings.change(settings);
   }
 
   async windowTitle() { return windowName(this.mainWindow); }
@@ -191,7 +214,8 @@ export class App {
     const code = this.exited() ? await this.waitForExit() : await this.closeWindow();
     await killGroup(this.driverProcess);
     await killGroup(this.bus);
-    const next = await startApp({ ...this.options, environment: this.env });
+    // The same desktop: its folders, its X server and the settings daemon on it.
+    const next = await startApp({ ...this.options, environment: this.env, display: this.display });
     Object.assign(this, next);
     return code;
   }
@@ -219,7 +243,9 @@ export class App {
  * Starts the program in a fresh desktop and opens a WebDriver session on it.
  * Options: binary (default $VANTREL_BIN or build/vantrel), browserName ("vantrel"),
  * desktopOutsideHome, sessionTimeout (ms, default 20000), waitForRoot (false: wait
- * only for the document to load), environment (the desktop of a run before).
+ * only for the document to load), environment (the desktop of a run before), xsettings
+ * (desktop settings an X settings daemon publishes, e.g. { "Net/ThemeName": "Adwaita" }).
+ * Each start has an X server of its own.
  */
 export async function startApp(options = {}) {
   const run = await launchProgram(options);

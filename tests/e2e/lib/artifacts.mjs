@@ -1,10 +1,11 @@
 // What a failed test leaves for the reader in tests/e2e/out/: the page (after two
-// animation frames), the whole X screen (native dialogs included) and the logs.
+// animation frames), the whole X screen (native dialogs included) and the logs of the
+// program and of every helper (WebKitWebDriver, Xvfb, xsettingsd, the session bus).
 import fsp from "node:fs/promises";
 import path from "node:path";
 
 import { captureScreen } from "./native.mjs";
-import { E2E_DIR, tail } from "./processes.mjs";
+import { E2E_DIR, helperLogs, tail } from "./processes.mjs";
 import { withTimeout } from "./wait.mjs";
 
 export const OUT_DIR = path.join(E2E_DIR, "out");
@@ -32,8 +33,9 @@ export async function saveArtifacts(app, name) {
     await captureScreen(`${base}.screen.png`);
     saved.push(`${base}.screen.png`);
   } catch { /* no display */ }
-  await fsp.writeFile(`${base}.log`, `== program\n${await tail(app.env.programLog, 500)}\n` +
-    `== WebKitWebDriver\n${await tail(app.driverLog, 200)}\n`);
+  let log = `== program\n${await tail(app.env.programLog, 500)}\n`;
+  for (const [what, file] of helperLogs(app)) log += `== ${what}\n${await tail(file, 200)}\n`;
+  await fsp.writeFile(`${base}.log`, log);
   saved.push(`${base}.log`);
   return saved;
 }

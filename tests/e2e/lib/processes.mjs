@@ -1,9 +1,10 @@
-// The processes of one test on the X display: a private session bus, WebKitWebDriver
-// on a free loopback port with the test's own desktop in its environment (the program
-// inherits it) and WEBSHELL_AUTOMATION=true, and the program, which the session
-// launches through a small wrapper that records its pid, its output and its exit code.
-// Every step has its own time-out, and whatever hangs is killed with its process group.
-import { spawn } from "node:child_process";
+// The processes of one test: its own X server (and, when asked, an X settings daemon on
+// it), a private session bus, WebKitWebDriver on a free loopback port with the test's own
+// desktop in its environment (the program inherits it) and WEBSHELL_AUTOMATION=true, and
+// the program, which the session launches through a small wrapper that records its pid,
+// its output and its exit code. Every step has its own time-out, whatever hangs is killed
+// with its process group, and each helper writes a log of its own into the test's folder.
+import { execFile, spawn } from "node:child_process";
 import fs from "node:fs";
 import fsp from "node:fs/promises";
 import http from "node:http";
@@ -54,15 +55,134 @@ async function freePort() {
   });
 }
 
+/** Opens a helper's log for appending (the folder is the test's; a restart appends). */
+function openLog(file) {
+  return fs.openSync(file, "a");
+}
+
+// ---- the test's own X server ----------------------------------------------------------
+const SCREEN = "1600x1000x24";
+
+/** Whether an X client gets through to the display: the server answers a request. */
+function xClientConnects(display) {
+  return new Promise((resolve) => {
+    execFile("xdotool", ["getdisplaygeometry"], { env: { ...process.env, DISPLAY: display }, timeout: 5000 },
+      (error, stdout) => resolve(!error && /^\d+ \d+/.test(stdout)));
+  });
+}
+
+/**
+ * Starts an X server for one test. Xvfb picks the display number itself (-displayfd: it
+ * takes the first number whose lock it can create, so two servers never share one, whoever
+ * started the other) and writes it once it listens; then a client's request must get an
+ * answer before anything is started on it. No reset when the last client leaves (the
+ * program restarting in a test). Returns { name, child, log, previous }.
+ */
+export async function startXServer(env) {
+  const log = path.join(env.root, "xvfb.log");
+  const logFd = openLog(log);
+  const child = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", SCREEN, "-nolisten", "tcp", "-noreset"], {
+    detached: true,
+    stdio: ["ignore", logFd, logFd, "pipe"],
+  });
+  fs.closeSync(logFd);
+  liveGroups.add(child.pid);
+  const display = { name: null, child, log, previous: process.env.DISPLAY };
+  try {
+    const number = await withTimeout(new Promise((resolve, reject) => {
+      let text = "";
+      child.stdio[3].setEncoding("utf8");
+      child.stdio[3].on("data", (chunk) => {
+        text += chunk;
+        if (text.includes("\n")) resolve(text.trim());
+      });
+      child.once("error", reject);
+      child.once("exit", (code, signal) => reject(new Error(`Xvfb ended at once (${signal ?? `exit code ${code}`})`)));
+    }), 10000, "Xvfb -displayfd");
+    child.stdio[3].destroy();
+    display.name = `:${number}`;
+    await waitUntil(() => xClientConnects(display.name),
+      { timeout: 10000, message: `the X server on ${display.name} answered no client` });
+  } catch (error) {
+    await killGroup(child);
+    const text = await tail(log);
+    error.message += text ? `\n--- Xvfb ---\n${text}` : "";
+    throw error;
+  }
+  return display;
+}
+
+/** Ends the X server (and the settings daemon on it); DISPLAY is what it was before. */
+export async function stopXServer(display) {
+  if (display.settings) await killGroup(display.settings.child);
+  await killGroup(display.child);
+  if (process.env.DISPLAY === display.name) {
+    if (display.previous === undefined) delete process.env.DISPLAY;
+    else process.env.DISPLAY = display.previous;
+  }
+}
+
+// The desktop's settings (theme name, ...) as an X settings daemon publishes them: the
+// program reads them at start and follows a change live.
+function settingsFile(settings) {
+  return Object.entries(settings)
+    .map(([name, value]) => `${name} ${typeof value === "number" ? value : JSON.stringify(String(value))}\n`).join("");
+}
+
+/**
+ * Starts xsettingsd on the display with `settings` ({ "Net/ThemeName": "Adwaita" }) and
+ * waits until it holds the settings selection (it says so in its log); programs that start
+ * afterwards read its settings. `display.settings.change(settings)` publishes new ones.
+ */
+async function startSettingsDaemon(display, env, settings) {
+  const config = path.join(env.root, "xsettingsd.conf");
+  const log = path.join(env.root, "xsettingsd.log");
+  await fsp.writeFile(config, settingsFile(settings));
+  const logFd = openLog(log);
+  const child = spawn("xsettingsd", ["-c", config], {
+    env: { ...process.env, DISPLAY: display.name },
+    detached: true,
+    stdio: ["ignore", logFd, logFd],
+  });
+  fs.closeSync(logFd);
+  liveGroups.add(child.pid);
+  let failure = null;
+  child.once("error", (error) => { failure = error; });
+  let said = "";
+  try {
+    await waitUntil(async () => {
+      if (failure) throw new Error(`xsettingsd could not start: ${failure.message} (scripts/setup.sh test installs it)`);
+      said = await tail(log, 100);
+      if (child.exitCode !== null) throw new Error(`xsettingsd ended (exit code ${child.exitCode}): ${said}`);
+      return /Took ownership of selection/.test(said);
+    }, { timeout: 10000, message: () => `xsettingsd did not take the settings selection; it said: ${said}` });
+  } catch (error) {
+    await killGroup(child);
+    throw error;
+  }
+  display.settings = {
+    child,
+    log,
+    /** Publishes new settings (a SIGHUP makes the daemon read its file again). */
+    change(next) {
+      fs.writeFileSync(config, settingsFile(next));
+      process.kill(child.pid, "SIGHUP");
+    },
+  };
+}
+
 // A private session bus for the test, in its own process group: the program finds
 // its bus as on a desktop, nothing auto-launches one that outlives the test, and the
 // services it activates (the accessibility bus) die with it.
-async function startSessionBus(env) {
+async function startSessionBus(env, display) {
+  const log = path.join(env.root, "dbus.log");
+  const logFd = openLog(log);
   const child = spawn("dbus-daemon", ["--session", "--nofork", "--nopidfile", "--print-address=1"], {
-    env: { ...process.env, ...environmentVariables(env) },
+    env: { ...process.env, ...environmentVariables(env), DISPLAY: display.name },
     detached: true,
-    stdio: ["ignore", "pipe", "ignore"],
+    stdio: ["ignore", "pipe", logFd],
   });
+  fs.closeSync(logFd);
   liveGroups.add(child.pid);
   const address = await withTimeout(new Promise((resolve, reject) => {
     let text = "";
@@ -75,7 +195,7 @@ async function startSessionBus(env) {
     child.once("exit", () => reject(new Error("dbus-daemon ended at once")));
   }), 5000, "dbus-daemon --session");
   child.stdout.destroy();
-  return { child, address };
+  return { child, address, log };
 }
 
 // One request without keep-alive, so that no idle socket holds the test process open.
@@ -146,10 +266,11 @@ export async function killGroup(child) {
   liveGroups.delete(pgid);
 }
 
-/** Ends the driver (and with it the program) and the bus; removes the folders unless kept. */
+/** Ends the driver (and with it the program), the bus and the X server; removes the folders unless kept. */
 export async function stopProcesses(run, { keepFiles = false } = {}) {
   await killGroup(run.driverProcess);
   await killGroup(run.bus);
+  await stopXServer(run.display);
   if (!keepFiles) await removeTestEnvironment(run.env);
   liveFolders.delete(run.env.root);
 }
@@ -183,13 +304,26 @@ export function processFamily(pid) {
 /** Whether every process of a family has ended. */
 export const familyGone = (family) => family.every((member) => startTime(member.pid) !== member.start);
 
+/** The helpers' logs of a run, [what, file], for a failure's artifacts. */
+export function helperLogs(run) {
+  return [
+    ["WebKitWebDriver", run.driverLog],
+    ["Xvfb", run.display?.log],
+    ["xsettingsd", run.display?.settings?.log],
+    ["dbus-daemon", run.busLog],
+  ].filter(([, file]) => file);
+}
+
 /**
  * Starts the program in a fresh desktop (or `options.environment`, the desktop of a run
- * before) and opens a WebDriver session on it. Returns what the app facade drives:
- * { driver, env, pid, mainWindow, driverProcess, driverLog, serverUrl, binary, bus }.
+ * before) on an X server of its own (or `options.display`, the one of the run it follows)
+ * and opens a WebDriver session on it. `options.xsettings` ({ "Net/ThemeName": ... })
+ * starts an X settings daemon on a new display first. The display becomes this process's
+ * DISPLAY (for xdotool and the screen captures) until it is stopped. Returns what the app
+ * facade drives: { driver, env, pid, mainWindow, driverProcess, driverLog, serverUrl,
+ * binary, bus, busLog, display }.
  */
 export async function launchProgram(options = {}) {
-  if (!process.env.DISPLAY) throw new Error("no DISPLAY: run the end-to-end tests under xvfb-run -a");
   const binary = options.binary ?? defaultBinary();
   if (!fs.existsSync(binary)) throw new Error(`program not found: ${binary} (build it, or set VANTREL_BIN)`);
 
@@ -200,11 +334,20 @@ export async function launchProgram(options = {}) {
   const wrapper = path.join(env.root, "launch-program");
   await fsp.writeFile(wrapper, wrapperScript(binary, env), { mode: 0o755 });
 
+  const ownsDisplay = !options.display;
+  let display = options.display;
   let bus;
   try {
-    bus = await startSessionBus(env);
+    if (ownsDisplay) {
+      display = await startXServer(env);
+      if (options.xsettings) await startSettingsDaemon(display, env, options.xsettings);
+    }
+    process.env.DISPLAY = display.name;
+    bus = await startSessionBus(env, display);
   } catch (error) {
+    if (ownsDisplay && display) await stopXServer(display);
     if (ownsEnv) await removeTestEnvironment(env);
+    if (ownsEnv) liveFolders.delete(env.root);
     throw error;
   }
   const port = await freePort();
@@ -212,8 +355,8 @@ export async function launchProgram(options = {}) {
   const driverLog = path.join(env.root, "webdriver.log");
   const logFd = fs.openSync(driverLog, "a");
   const driverProcess = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
-    env: { ...process.env, ...environmentVariables(env), DBUS_SESSION_BUS_ADDRESS: bus.address,
-      WEBSHELL_AUTOMATION: "true" },
+    env: { ...process.env, ...environmentVariables(env), DISPLAY: display.name,
+      DBUS_SESSION_BUS_ADDRESS: bus.address, WEBSHELL_AUTOMATION: "true" },
     cwd: env.outside, // the program must not depend on (or write to) its working folder
     detached: true, // its own process group: the program and its helpers die with it
     stdio: ["ignore", logFd, logFd],
@@ -224,6 +367,7 @@ export async function launchProgram(options = {}) {
     const log = await tail(env.programLog);
     await killGroup(driverProcess);
     await killGroup(bus.child);
+    if (ownsDisplay) await stopXServer(display);
     if (ownsEnv && !options.keepFiles) await removeTestEnvironment(env);
     if (ownsEnv) liveFolders.delete(env.root);
     error.message += log ? `\n--- program output ---\n${log}` : "";
@@ -260,7 +404,8 @@ export async function launchProgram(options = {}) {
       { timeout: 5000, message: "the program's launcher did not start" });
     const pid = Number(text);
     const mainWindow = await waitForWindow(pid, { title: options.windowTitle, timeout: 10000, what: "main window" });
-    return { driver, env, pid, mainWindow, driverProcess, driverLog, serverUrl, binary, bus: bus.child };
+    return { driver, env, pid, mainWindow, driverProcess, driverLog, serverUrl, binary, bus: bus.child,
+      busLog: bus.log, display };
   } catch (error) {
     try { await withTimeout(driver.quit(), 3000, "DELETE /session"); } catch { /* killed */ }
     return fail(error);

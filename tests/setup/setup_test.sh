@@ -1,0 +1,258 @@
+#!/usr/bin/env bash
+# scripts/setup.sh against stand-ins for dpkg-query, apt-get, node and npm, first on a PATH
+# that holds nothing else of the system's: which packages it asks apt-get for, when it
+# fetches its own Node, and what it says when something fails. One case a machine state:
+#   tests/setup/setup_test.sh            (VANTREL_SETUP_SCRIPTS=DIR tries another scripts/ folder)
+set -uo pipefail
+REPO=$(cd "$(dirname "$0")/../.." && pwd)
+SCRIPTS=${VANTREL_SETUP_SCRIPTS:-$REPO/scripts}
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-setup-test.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+
+# The package lists as the script names them, so that the cases follow it.
+package_list() { bash -c "$(sed -n "/^$1=(/,/)/p" "$SCRIPTS/setup.sh"); echo \"\${$1[*]}\""; }
+BUILD=$(package_list BUILD_PACKAGES)
+TEST=$(package_list TEST_PACKAGES)
+PINNED_NODE=$(sed -n 's/^PINNED_NODE_VERSION=//p' "$SCRIPTS/lib/node-toolchain.sh")
+PINNED_NPM=$(sed -n 's/^PINNED_NPM_VERSION=//p' "$SCRIPTS/lib/node-toolchain.sh")
+case "$(uname -m)" in x86_64) ARCH=x64 ;; aarch64) ARCH=arm64 ;; *) ARCH=$(uname -m) ;; esac
+
+# The system tools set-up may use, and nothing else from /usr/bin (where the real node is).
+TOOLS=$WORK/tools
+mkdir -p "$TOOLS"
+for tool in bash sh env flock cmp cp mv rm mkdir mktemp tar gzip uname grep awk sed cat chmod \
+  dirname basename printf head tail ls touch true false sort id tr cut wc; do
+  ln -s "$(command -v "$tool")" "$TOOLS/$tool"
+done
+
+# ---- stand-ins, reading and writing the machine state in $STATE -----------------------
+STANDINS=$WORK/standins
+mkdir -p "$STANDINS"
+cat >"$STANDINS/dpkg-query" <<'SH'
+#!/bin/bash
+# dpkg-query -W -f=FORMAT NAME...: the lines of $STATE/dpkg ("name want status") in FORMAT;
+# exits 1 after naming each package dpkg does not know, like the real one.
+format='${Package}\t${Version}\n' names=() status=0
+for arg; do
+  case $arg in -W | --show) ;; -f=* | --showformat=*) format=${arg#*=} ;; *) names+=("$arg") ;; esac
+done
+for name in "${names[@]}"; do
+  read -r _ want state < <(grep -m1 "^$name " "$STATE/dpkg") || { echo "dpkg-query: no packages found matching $name" >&2; status=1; continue; }
+  line=${format//'${Package}'/$name}
+  line=${line//'${db:Status-Want}'/$want}
+  line=${line//'${db:Status-Status}'/$state}
+  line=${line//'${db:Status-Abbrev}'/${want:0:1}${state:0:1}}
+  line=${line//'${Status}'/$want ok $state}
+  printf '%b' "$line"
+done
+exit $status
+SH
+cat >"$STANDINS/apt-get" <<'SH'
+#!/bin/bash
+# Records each call in $STATE/apt.log; "install" marks the packages installed (nodejs and
+# npm bring a Node 18 and its npm), or fails like a broken mirror when $STATE/apt-fails exists.
+echo "$*" >>"$STATE/apt.log"
+[[ $1 == install ]] || exit 0
+packages=()
+for arg in "${@:2}"; do [[ $arg == -* ]] || packages+=("$arg"); done
+if [[ -e $STATE/apt-fails ]]; then
+  echo "E: Unable to locate package ${packages[-1]}" >&2
+  exit 100
+fi
+for p in "${packages[@]}"; do
+  sed -i "/^$p /d" "$STATE/dpkg"
+  echo "$p install installed" >>"$STATE/dpkg"
+  case $p in
+    nodejs) echo 18.19.0 >"$STATE/node-version"; cp "$STATE/lib/node" "$STATE/system-bin/node" ;;
+    npm) cp "$STATE/lib/npm" "$STATE/system-bin/npm" ;;
+  esac
+done
+SH
+cat >"$STANDINS/sudo" <<'SH'
+#!/bin/sh
+exec "$@"
+SH
+mkdir -p "$WORK/lib"
+# The system's node: the version in $STATE/node-version.
+cat >"$WORK/lib/node" <<'SH'
+#!/bin/bash
+[[ ${1:-} == --version ]] && { echo "v$(cat "$STATE/node-version")"; exit 0; }
+exit 0
+SH
+# npm: pack makes the registry's tarballs (a node that runs npm-cli.js as this stand-in);
+# ci makes node_modules. Each call is one line of $STATE/npm.log, which says whose npm it was.
+cat >"$WORK/lib/npm" <<'SH'
+#!/bin/bash
+echo "${NPM_OF:-system} $*" >>"$STATE/npm.log"
+case $1 in
+  pack)
+    [[ -e $STATE/registry-down ]] && { echo "npm error code ECONNREFUSED" >&2; exit 1; }
+    dest=. wanted=()
+    while (($#)); do
+      case $1 in --pack-destination) dest=$2; shift ;; pack | --*) ;; *) wanted+=("$1") ;; esac
+      shift
+    done
+    for package in "${wanted[@]}"; do
+      name=${package%@*} version=${package##*@} tree=$(mktemp -d)
+      mkdir -p "$tree/package/bin"
+      case $name in
+        node-linux-*)
+          printf '#!/bin/bash\n[[ $1 == --version ]] && { echo v%s; exit 0; }\n[[ $1 == *npm-cli.js ]] && { shift; NPM_OF=fetched exec %q "$@"; }\n' \
+            "$version" "$STATE/lib/npm" >"$tree/package/bin/node"
+          chmod +x "$tree/package/bin/node" ;;
+        npm) touch "$tree/package/bin/npm-cli.js" "$tree/package/bin/npx-cli.js" ;;
+      esac
+      tar -czf "$dest/$name-$version.tgz" -C "$tree" package
+      rm -rf "$tree"
+    done ;;
+  ci) mkdir -p node_modules ;;
+  config) [[ $* == "config get globalconfig" ]] && echo "$STATE/npmrc" ;;
+esac
+SH
+chmod +x "$STANDINS"/* "$WORK"/lib/*
+
+# ---- one case: a machine state, set-up run on it --------------------------------------
+failures=0
+check() { # check DESCRIPTION COMMAND...
+  local description=$1
+  shift
+  if "$@"; then
+    echo "ok - $CASE: $description"
+  else
+    echo "not ok - $CASE: $description"
+    echo "#   output of set-up:"; sed 's/^/#     /' "$STATE/out"
+    failures=$((failures + 1))
+  fi
+}
+
+# new_machine NAME: a checkout of the scripts and lock files, an empty dpkg, no node.
+new_machine() {
+  CASE=$1
+  STATE=$WORK/cases/$CASE
+  mkdir -p "$STATE/system-bin" "$STATE/tmp" "$STATE/repo/scripts" "$STATE/repo/web" "$STATE/repo/tests/e2e"
+  cp -r "$SCRIPTS/setup.sh" "$SCRIPTS/lib" "$STATE/repo/scripts/"
+  cp "$REPO/web/package-lock.json" "$STATE/repo/web/"
+  cp "$REPO/tests/e2e/package-lock.json" "$STATE/repo/tests/e2e/"
+  ln -s "$WORK/lib" "$STATE/lib"
+  : >"$STATE/dpkg"; : >"$STATE/apt.log"; : >"$STATE/npm.log"; : >"$STATE/out"
+  echo "registry=https://npm.mirror.example/" >"$STATE/npmrc"   # the system npm's global settings
+}
+mark() { # mark WANT STATUS PACKAGE...
+  local want=$1 status=$2 p
+  shift 2
+  for p; do sed -i "/^$p /d" "$STATE/dpkg"; echo "$p $want $status" >>"$STATE/dpkg"; done
+}
+with_node() { # with_node VERSION: a system node and npm
+  echo "$1" >"$STATE/node-version"
+  cp "$WORK/lib/node" "$WORK/lib/npm" "$STATE/system-bin/"
+}
+# setup STEP: runs it; its output (both streams) is appended to $STATE/out, its status in $status.
+setup() {
+  echo "== setup.sh $1" >>"$STATE/out"
+  STATE=$STATE TMPDIR=$STATE/tmp PATH="$STATE/system-bin:$STANDINS:$TOOLS" \
+    "$TOOLS/bash" "$STATE/repo/scripts/setup.sh" "$1" >>"$STATE/out" 2>&1 </dev/null
+  status=$?
+}
+
+# What apt-get was asked to install, one call a line, the names sorted.
+installs() { sed -n 's/^install //p' "$STATE/apt.log" | tr ' ' '\n' | grep -v '^-' | sort | tr '\n' ' '; }
+sorted() { tr ' ' '\n' <<<"$*" | grep . | sort | tr '\n' ' '; }
+equals() { [[ "$1" == "$2" ]] || { echo "#   expected: $2"; echo "#   got:      $1"; return 1; }; }
+no_apt_calls() { [[ ! -s $STATE/apt.log ]]; }
+fetches() { grep -c "^system pack .*node-linux-$ARCH@$PINNED_NODE npm@$PINNED_NPM" "$STATE/npm.log"; }
+fetched_node_runs() { [[ "$("$STATE/repo/.tools/node/bin/node" --version 2>/dev/null)" == "v$PINNED_NODE" ]]; }
+ci_count() { grep -c " ci " "$STATE/npm.log"; }
+output_says() { grep -qF -- "$1" "$STATE/out"; }
+all_installed() { mark install installed $BUILD $TEST; }
+
+new_machine nothing-installed
+setup build; check "build step succeeds" equals "$status" 0
+setup test; check "test step succeeds" equals "$status" 0
+check "apt-get installs every package, Debian's nodejs and npm among them" \
+  equals "$(installs)" "$(sorted $BUILD nodejs npm $TEST)"
+check "the pinned Node is fetched once" equals "$(fetches)" 1
+check "the fetched Node is in .tools/node" fetched_node_runs
+check "npm ci runs with the fetched npm in web and tests/e2e" equals "$(grep -c '^fetched ci ' "$STATE/npm.log")" 2
+
+new_machine everything-installed
+all_installed; with_node 20.19.2
+setup build; check "build step succeeds" equals "$status" 0
+setup test; check "test step succeeds" equals "$status" 0
+check "apt-get is not called" no_apt_calls
+check "no Node is fetched" equals "$(fetches)" 0
+check "npm ci runs once in web and once in tests/e2e" equals "$(ci_count)" 2
+setup build; setup test
+check "a second run installs nothing" equals "$(ci_count) $(wc -l <"$STATE/apt.log")" "2 0"
+
+new_machine removed-with-config-files-left
+all_installed; with_node 22.12.0
+mark deinstall config-files libgtest-dev nlohmann-json3-dev   # apt-get remove
+mark install half-installed cmake                              # an install that broke off
+mark unknown not-installed xsettingsd                          # purged
+mark install half-configured xauth
+setup build; check "build step succeeds" equals "$status" 0
+setup test; check "test step succeeds" equals "$status" 0
+check "apt-get installs exactly the removed and half installed ones" \
+  equals "$(installs)" "$(sorted cmake libgtest-dev nlohmann-json3-dev xauth xsettingsd)"
+check "no Node is fetched" equals "$(fetches)" 0
+
+new_machine no-node
+all_installed
+setup build; check "build step succeeds" equals "$status" 0
+setup test; check "test step succeeds" equals "$status" 0
+check "apt-get installs Debian's nodejs and npm only, to fetch with" equals "$(installs)" "$(sorted nodejs npm)"
+check "the pinned Node is fetched once" equals "$(fetches)" 1
+check "the fetched Node is in .tools/node" fetched_node_runs
+
+new_machine node-18
+all_installed; with_node 18.19.0
+setup build; check "build step succeeds" equals "$status" 0
+setup test; check "test step succeeds" equals "$status" 0
+check "apt-get is not called" no_apt_calls
+check "the pinned Node is fetched once" equals "$(fetches)" 1
+check "the fetched npm has the system npm's global settings" cmp -s "$STATE/npmrc" "$STATE/repo/.tools/node/etc/npmrc"
+check "npm ci runs with the fetched npm" equals "$(grep -c '^fetched ci ' "$STATE/npm.log") $(grep -c '^system ci ' "$STATE/npm.log")" "2 0"
+
+# Which versions of the system's Node are kept (the front-end build wants ^20.19 or >= 22.12).
+for version in 20.18.1:1 20.19.0:0 21.7.3:1 22.11.0:1 22.12.0:0 24.1.0:0; do
+  new_machine "node-${version%:*}"
+  all_installed; with_node "${version%:*}"
+  setup build; check "build step succeeds" equals "$status" 0
+  check "the pinned Node is fetched ${version#*:} times" equals "$(fetches)" "${version#*:}"
+done
+
+new_machine failing-apt-get
+with_node 20.19.2
+touch "$STATE/apt-fails"
+setup build
+check "build step fails" test "$status" -ne 0
+check "the message names apt-get install and its exit status" output_says "apt-get install -y -qq --no-install-recommends"
+check "the message gives the exit status" output_says "exit status 100"
+check "the message names the packages" output_says "installing $BUILD"
+check "nothing after the failure runs" equals "$(ci_count)" 0
+
+new_machine registry-unreachable
+all_installed; with_node 18.19.0
+touch "$STATE/registry-down"
+setup build
+check "build step fails" test "$status" -ne 0
+check "the message names npm pack, the packages and its exit status" \
+  output_says "npm pack --silent --pack-destination"
+check "the message names the Node package fetched" output_says "node-linux-$ARCH@$PINNED_NODE npm@$PINNED_NPM\` failed with exit status 1"
+check "nothing is left half in .tools/node" test ! -e "$STATE/repo/.tools/node"
+
+new_machine dpkg-broken
+with_node 20.19.2
+cat >"$STATE/system-bin/dpkg-query" <<'SH'
+#!/bin/sh
+echo "dpkg-query: error: parsing file '/var/lib/dpkg/status' near line 7" >&2
+exit 2
+SH
+chmod +x "$STATE/system-bin/dpkg-query"
+setup build
+check "build step fails when dpkg's database cannot be read" test "$status" -ne 0
+check "the message names dpkg-query and its exit status" output_says "dpkg-query -W"
+check "apt-get is not called" no_apt_calls
+
+echo "setup test: $failures failed"
+((failures == 0))
