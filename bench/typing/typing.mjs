@@ -76,7 +76,8 @@ try {
       if (process.env.TYPING_FRAMES) console.log(`    frames: ${frames.length}, longest ${Math.max(...frames).toFixed(0)} ms, median ${median(frames).toFixed(0)}`);
       const latency = keys.map((k) => k.shown - k.stamp);
       const handling = keys.filter((k) => k.handled).map((k) => k.handled - k.start);
-      const whole = typed.length >= TEXT.length && typed.endsWith(TEXT) ? "whole" : `${typed.length} of ${TEXT.length} chars`;
+      // A field that proposes a text of its own (an invoice's number) keeps it beside the keys.
+      const whole = typed.includes(TEXT) ? "whole" : `${typed.length} chars, not the text typed: ${JSON.stringify(typed)}`;
       console.log(`  ${name.padEnd(52)} ${median(latency).toFixed(0).padStart(4)} / ${p90(latency).toFixed(0).padStart(4)} / ` +
         `${Math.max(...latency).toFixed(0).padStart(4)}   ${median(handling).toFixed(1).padStart(5)} / ${Math.max(...handling).toFixed(1).padStart(6)}   ${whole}`);
     }
