@@ -124,13 +124,20 @@ function pssKb(pid) {
   }
 }
 
-/** { kb, ownKb, processes: [{ pid, comm, kb, ownKb }] } for the tree under rootPid. */
-function measure(rootPid) {
+/**
+ * { kb, ownKb, processes: [{ pid, comm, kb, ownKb }] } for the tree under rootPid. A
+ * process that ended between the listing and the reading (the old view's web process
+ * after a move) is listed again.
+ */
+function measure(rootPid, attempts = 5) {
   const processes = processTree(rootPid).map((p) => {
     const m = pssKb(p.pid);
     return { ...p, kb: m?.pss ?? null, ownKb: m?.own ?? null };
   });
   const unreadable = processes.filter((p) => p.kb === null);
+  if (unreadable.length && attempts > 1 && unreadable.every((p) => !fs.existsSync(`/proc/${p.pid}`))) {
+    return measure(rootPid, attempts - 1);
+  }
   if (unreadable.length) {
     throw new Error(`cannot read the PSS of ${unreadable.map((p) => `${p.comm} (${p.pid})`).join(", ")}`);
   }
