@@ -124,6 +124,16 @@ function pssKb(pid) {
   }
 }
 
+/** Gone, or a zombie waiting for its parent. */
+function ended(pid) {
+  try {
+    const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+    return stat.slice(stat.lastIndexOf(")") + 2, stat.lastIndexOf(")") + 3) === "Z";
+  } catch {
+    return true;
+  }
+}
+
 /**
  * { kb, ownKb, processes: [{ pid, comm, kb, ownKb }] } for the tree under rootPid. A
  * process that ended between the listing and the reading (the old view's web process
@@ -135,7 +145,7 @@ function measure(rootPid, attempts = 5) {
     return { ...p, kb: m?.pss ?? null, ownKb: m?.own ?? null };
   });
   const unreadable = processes.filter((p) => p.kb === null);
-  if (unreadable.length && attempts > 1 && unreadable.every((p) => !fs.existsSync(`/proc/${p.pid}`))) {
+  if (unreadable.length && attempts > 1 && unreadable.every((p) => ended(p.pid))) {
     return measure(rootPid, attempts - 1);
   }
   if (unreadable.length) {
