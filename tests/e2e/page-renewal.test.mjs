@@ -14,7 +14,7 @@ import { focusWindow, pressKeys, typeText, xdotool } from "./lib/native.mjs";
 import { familyGone, processFamily } from "./lib/processes.mjs";
 
 // As web/app/page-renewal.ts counts them.
-const RENEW_AFTER_VISITS = 50;
+const RENEW_AFTER_VISITS = 20;
 const STAMP = "2026-01-01T00:00:00.000Z";
 const TIMEOUT = { timeout: 240000 };
 
@@ -102,9 +102,9 @@ test("the page moves into a fresh web process after many visits, and works there
       await app.waitForRoute(route);
     }
     // The last two by the sidebar's links, as a person moves.
-    assert.equal(await app.route(), "/invoices");
-    await app.clickByText("Quotes", { exact: true, within: "aside" });
-    await app.waitForRoute("/quotes");
+    const [link, linked] = (await app.route()) === "/quotes" ? ["Invoices", "/invoices"] : ["Quotes", "/quotes"];
+    await app.clickByText(link, { exact: true, within: "aside" });
+    await app.waitForRoute(linked);
     assert.equal(await app.executeScript("return window.__beforeRenewal"), true, "no fresh page before the visits are done");
     await app.clickByText("Customers", { exact: true, within: "aside" });
     await waitFor("the fresh page to take the window", () => freshPageShown(app), 30000);
@@ -118,7 +118,7 @@ test("the page moves into a fresh web process after many visits, and works there
 
     // A step back goes where it went on the old page.
     await app.executeScript("history.back()");
-    await app.waitForRoute("/quotes");
+    await app.waitForRoute(linked);
 
     // Input reaches the fresh page, and its writes reach the book.
     await app.navigate("/customers");
@@ -194,4 +194,23 @@ test("a native save dialog answered late writes its file: Export CSV", TIMEOUT, 
     const text = (await app.waitForFile(target, { timeout: 30000 })).toString("utf8");
     assert.match(text, /^Invoice Number,/);
     assert.match(text, /\r\nINV-0001,Acme Ltd,/);
+  }));
+
+// The shell's own count, whatever the page decides: a request made while the page's
+// confirm box is open is refused, and the bridge lists the call as waiting.
+test("the shell refuses a move while a call of the page waits for its answer", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    const asked = await app.begin('return window.confirm("Keep this page?")');
+    const box = await app.waitForDialog();
+    assert.deepEqual(await app.executeScript("return window.__webshell.waiting()"), ["plugin:dialog|message"]);
+    const refused = await app.invoke("plugin:webview|renew_web_process", { path: "/" });
+    assert.deepEqual([refused.ok, refused.error], [false, "a call of the page is waiting for its answer"]);
+    assert.equal(await freshViewLoading(app), false);
+    await focusWindow(box);
+    await pressKeys("alt+y");
+    assert.deepEqual(await asked.result(), { ok: true, value: true });
+    assert.deepEqual(await app.executeScript("return window.__webshell.waiting()"), []);
+    assert.deepEqual(await app.invoke("plugin:webview|renew_web_process", { path: "/" }), { ok: true, value: null });
+    await waitFor("the fresh page to take the window", async () => !(await freshViewLoading(app)) &&
+      (await app.executeScript('return document.getElementById("root")?.childElementCount > 0')), 30000);
   }));
