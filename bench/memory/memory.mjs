@@ -257,7 +257,11 @@ async function visit(app, route) {
   const deadline = Date.now() + 15000;
   let previous = null;
   for (;;) {
-    const state = await app.executeScript(PAGE_STATE);
+    // A script running while the page moves into its fresh view can come back unreadable.
+    const state = await app.executeScript(PAGE_STATE).catch((error) => {
+      if (/Could not parse script result/.test(error?.message ?? "")) return { route: null, text: "", loading: true };
+      throw error;
+    });
     if (state.failed) throw new Error(`${route} shows an error: ${state.text.slice(0, 300)}`);
     if (state.route === route && !state.loading && state.text === previous) break;
     if (Date.now() > deadline) throw new Error(`${route} did not finish rendering within 15 s`);
