@@ -17,7 +17,7 @@ import { ownMb } from "../lib/own-memory.mjs";
 const here = path.dirname(fileURLToPath(import.meta.url));
 const BUILD = path.resolve(here, "..", "..", process.env.BUILD_DIR || "build");
 const ROUNDS = Number(process.argv[2] ?? 3);
-const RENEW_AFTER_VISITS = 20; // as web/app/page-renewal.ts counts them
+const RENEW_AFTER_VISITS = 10; // as web/app/page-renewal.ts counts them
 const ROUTES = ["/invoices", "/customers", "/settings/app", "/quotes", "/products", "/"];
 const TARGET = "/invoices";
 

@@ -14,7 +14,7 @@ import { focusWindow, pressKeys, typeText, xdotool } from "./lib/native.mjs";
 import { familyGone, processFamily } from "./lib/processes.mjs";
 
 // As web/app/page-renewal.ts counts them.
-const RENEW_AFTER_VISITS = 20;
+const RENEW_AFTER_VISITS = 10;
 const STAMP = "2026-01-01T00:00:00.000Z";
 const TIMEOUT = { timeout: 240000 };
 
@@ -202,14 +202,16 @@ test("the shell refuses a move while a call of the page waits for its answer", T
   withApp(t, async (app) => {
     const asked = await app.begin('return window.confirm("Keep this page?")');
     const box = await app.waitForDialog();
-    assert.deepEqual(await app.executeScript("return window.__webshell.waiting()"), ["plugin:dialog|message"]);
+    // Reads of the page's own may be on their way too.
+    const waiting = () => app.executeScript('return window.__webshell.waiting().filter((c) => c !== "plugin:sql|select")');
+    assert.deepEqual(await waiting(), ["plugin:dialog|message"]);
     const refused = await app.invoke("plugin:webview|renew_web_process", { path: "/" });
     assert.deepEqual([refused.ok, refused.error], [false, "a call of the page is waiting for its answer"]);
     assert.equal(await freshViewLoading(app), false);
     await focusWindow(box);
     await pressKeys("alt+y");
     assert.deepEqual(await asked.result(), { ok: true, value: true });
-    assert.deepEqual(await app.executeScript("return window.__webshell.waiting()"), []);
+    assert.deepEqual(await waiting(), []);
     assert.deepEqual(await app.invoke("plugin:webview|renew_web_process", { path: "/" }), { ok: true, value: null });
     await waitFor("the fresh page to take the window", async () => !(await freshViewLoading(app)) &&
       (await app.executeScript('return document.getElementById("root")?.childElementCount > 0')), 30000);

@@ -20,7 +20,7 @@ import { announceRenewedPage, isNativeRead, nativeCallsWaiting, renewWebProcess 
 import { toast } from "@/ui";
 
 /** Page visits in one web process before its page moves into a fresh one. */
-export const RENEW_AFTER_VISITS = 20;
+export const RENEW_AFTER_VISITS = 10;
 /** The most history entries behind the page handed to the fresh one. */
 export const HISTORY_CARRIED = 50;
 
