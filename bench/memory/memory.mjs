@@ -19,6 +19,10 @@
 //   MEMORY_PAGES=<regular expression> visits only the routes it matches.
 //   MEMORY_KEEP_LOG=<path> keeps the program's output (with JSC_logGC=true, the JavaScript
 //   heap at each collection) as <path>.fresh.log / .large.log.
+//   --working: every visit also does what a person does there (see work): types into a
+//   form's field, a search into a list, opens a dialog or a menu and closes it again.
+//   --bare-visits: the bare window given the same visits: each page's markup, as the
+//   program drew it, put into its page and taken out again, with the same curve.
 //   BUILD_DIR (default build), MEMORY_VISITS (default 1000), MEMORY_REST_EVERY (--rest-every:
 //   the visits between two rested figures, default 250), MEMORY_REST_MS (the rest before
 //   each rested figure, default 30000).
@@ -27,7 +31,8 @@ import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { createTestEnvironment, sleep, startApp } from "../../tests/e2e/lib/index.mjs";
+import { createTestEnvironment, sleep, startApp, waitUntil } from "../../tests/e2e/lib/index.mjs";
+import { focusWindow, typeText, pressKeys, xdotool } from "../../tests/e2e/lib/native.mjs";
 import { seedInvoice } from "../lib/seed-invoice.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -40,6 +45,8 @@ const LARGE_BOOK = args.includes("--large-book");
 const PER_PAGE = args.includes("--per-page");
 const COUNTERS = args.includes("--page-counters");
 const BREAKDOWN = args.includes("--breakdown");
+const WORKING = args.includes("--working");
+const BARE_VISITS = args.includes("--bare-visits");
 const REPORT_EVERY = 50;
 // After the visits the figure swings by tens of MB with the collector and the allocator
 // giving pages back; a last figure after a rest says what stays.
@@ -117,13 +124,30 @@ function pssKb(pid) {
   }
 }
 
-/** { kb, ownKb, processes: [{ pid, comm, kb, ownKb }] } for the tree under rootPid. */
-function measure(rootPid) {
+/** Gone, or a zombie waiting for its parent. */
+function ended(pid) {
+  try {
+    const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+    return stat.slice(stat.lastIndexOf(")") + 2, stat.lastIndexOf(")") + 3) === "Z";
+  } catch {
+    return true;
+  }
+}
+
+/**
+ * { kb, ownKb, processes: [{ pid, comm, kb, ownKb }] } for the tree under rootPid. A
+ * process that ended between the listing and the reading (the old view's web process
+ * after a move) is listed again.
+ */
+function measure(rootPid, attempts = 5) {
   const processes = processTree(rootPid).map((p) => {
     const m = pssKb(p.pid);
     return { ...p, kb: m?.pss ?? null, ownKb: m?.own ?? null };
   });
   const unreadable = processes.filter((p) => p.kb === null);
+  if (unreadable.length && attempts > 1 && unreadable.every((p) => ended(p.pid))) {
+    return measure(rootPid, attempts - 1);
+  }
   if (unreadable.length) {
     throw new Error(`cannot read the PSS of ${unreadable.map((p) => `${p.comm} (${p.pid})`).join(", ")}`);
   }
@@ -233,12 +257,73 @@ async function visit(app, route) {
   const deadline = Date.now() + 15000;
   let previous = null;
   for (;;) {
-    const state = await app.executeScript(PAGE_STATE);
+    // A script running while the page moves into its fresh view can come back unreadable.
+    const state = await app.executeScript(PAGE_STATE).catch((error) => {
+      if (/Could not parse script result/.test(error?.message ?? "")) return { route: null, text: "", loading: true };
+      throw error;
+    });
     if (state.failed) throw new Error(`${route} shows an error: ${state.text.slice(0, 300)}`);
     if (state.route === route && !state.loading && state.text === previous) break;
     if (Date.now() > deadline) throw new Error(`${route} did not finish rendering within 15 s`);
     previous = state.route === route && !state.loading ? state.text : null;
     await sleep(50);
+  }
+  await app.waitForPaint();
+}
+
+/**
+ * A fresh view loads under the window's own after a visit past the page's count (the
+ * move into a fresh process); a person reads the page for longer than it takes, so the
+ * next visit or the work on this one waits until it has taken the window or was given up.
+ */
+async function settleMove(app) {
+  await waitUntil(async () => (await app.driver.getAllWindowHandles()).length === 1,
+    { timeout: 30000, interval: 50, message: "a fresh view still loading" });
+}
+
+// In the page: the element the visit works on, marked, with its centre on screen; what
+// kind of work it is.
+const WORK_TARGET = `
+  const visible = (el) => { const r = el.getBoundingClientRect(); return r.width > 0 && r.height > 0; };
+  const main = document.querySelector("main") ?? document.body;
+  document.querySelectorAll("[data-bench-work]").forEach((el) => el.removeAttribute("data-bench-work"));
+  const mark = (el, kind) => {
+    el.scrollIntoView({ block: "center" });
+    const r = el.getBoundingClientRect();
+    return { kind, x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };
+  };
+  const search = [...main.querySelectorAll('input[placeholder^="Search"]')].find(visible);
+  if (search) return mark(search, "search");
+  const field = [...main.querySelectorAll('input[type="text"]:not([readonly]):not([disabled]), textarea')].find(visible);
+  if (field) return mark(field, "type");
+  const dialogButton = [...main.querySelectorAll("button")].find((b) => visible(b) && b.textContent.trim() === "Void");
+  if (dialogButton) return mark(dialogButton, "dialog");
+  const select = [...main.querySelectorAll('[data-slot="select-trigger"]')].find(visible);
+  if (select) return mark(select, "menu");
+  return null;`;
+
+const workDone = {};
+
+/**
+ * What a person does on the page: types a few words into a list's search or a form's
+ * first text field (real keys through the X server), or opens the page's dialog (an
+ * invoice's Void) or one of its select menus, and closes it with Escape. Then the page
+ * holds the user's work, and the next visit leaves it, as a person's does.
+ */
+async function work(app, visitNumber) {
+  await settleMove(app);
+  const target = await app.executeScript(WORK_TARGET);
+  if (!target) return;
+  workDone[target.kind] = (workDone[target.kind] ?? 0) + 1;
+  await xdotool(["mousemove", "--window", app.mainWindow, String(target.x), String(target.y), "click", "1"]);
+  if (target.kind === "search" || target.kind === "type") {
+    await typeText(`bench ${visitNumber % 10}`);
+  } else {
+    await waitUntil(() => app.executeScript('return !!document.querySelector(\'[role="dialog"], [role="alertdialog"], [role="listbox"]\')'),
+      { timeout: 10000, message: `the ${target.kind} did not open` });
+    await pressKeys("Escape");
+    await waitUntil(() => app.executeScript('return !document.querySelector(\'[role="dialog"], [role="alertdialog"], [role="listbox"]\')'),
+      { timeout: 10000, message: `the ${target.kind} did not close` });
   }
   await app.waitForPaint();
 }
@@ -369,7 +454,7 @@ async function measureBare() {
 }
 
 async function measureVantrel({ largeBook }) {
-  const name = largeBook ? "vantrel, large book" : "vantrel, fresh book";
+  const name = `${largeBook ? "vantrel, large book" : "vantrel, fresh book"}${WORKING ? ", working" : ""}`;
   let environment;
   let app;
   try {
@@ -419,9 +504,12 @@ async function measureVantrel({ largeBook }) {
     let visitsMs = 0;
     let end = afterAll;
     let rested = null;
+    if (WORKING) await focusWindow(app.mainWindow);
     for (let i = 1; i <= VISITS; i++) {
       started = Date.now();
       await visit(app, list[(i - 1) % list.length]);
+      await settleMove(app);
+      if (WORKING) await work(app, i);
       visitsMs += Date.now() - started;
       if (i % REPORT_EVERY === 0 && i % REST_EVERY !== 0 && i < VISITS) {
         const now = measure(app.pid);
@@ -437,6 +525,7 @@ async function measureVantrel({ largeBook }) {
       }
     }
     if (!VISITS) rested = { ownKb: row.curve[0].ownKb };
+    if (WORKING) console.log(`  ${name}, work done on the visits: ${JSON.stringify(workDone)}`);
     row.afterVisits = end.kb;
     row.growth = end.kb - afterAll.kb;
     row.ownAfterVisits = end.ownKb;
@@ -483,10 +572,79 @@ function printTable(rows, bare) {
   for (const l of curveLines) console.log(curveRow(l));
 }
 
+/** Every page's markup (its <main>, or the whole body for a full-window page) as the program draws it. */
+async function pageMarkups() {
+  const app = await startApp({ waitForRoot: true });
+  try {
+    await seedInvoice(app, { id: INVOICE_ID, number: "MEM-0001", status: "sent", customer: "Memory Bench Trading",
+      lines: [["Consulting", 10, 150], ["Licence", 1, 115], ["Support", 12, 40]] });
+    const markups = [];
+    for (const route of pages(INVOICE_ID)) {
+      await visit(app, route);
+      await settleMove(app);
+      markups.push(await app.executeScript('return (document.querySelector("main") ?? document.body).innerHTML'));
+    }
+    return markups;
+  } finally {
+    await app.stop();
+  }
+}
+
+// One visit in the bare window: a page's markup put in, drawn twice, taken out.
+const BARE_VISIT = `
+  const done = arguments[arguments.length - 1], markup = arguments[0];
+  const box = document.createElement("div");
+  box.innerHTML = markup;
+  document.body.appendChild(box);
+  requestAnimationFrame(() => requestAnimationFrame(() => { box.remove(); done(true); }));`;
+
+async function measureBareVisits() {
+  const markups = await pageMarkups();
+  const app = await startApp({
+    binary: path.join(BUILD, "bench", "startup", "bare_webview"),
+    browserName: "bare-webview",
+    windowTitle: "Bare WebView",
+  });
+  const row = { name: "bare WebKitGTK window, the same visits' markup", curve: [] };
+  try {
+    await app.waitForPaint();
+    const idle = await settled(app.pid);
+    row.idle = idle.kb;
+    row.ownIdle = idle.ownKb;
+    for (const markup of markups) await app.executeAsyncScript(BARE_VISIT, markup);
+    const afterAll = await settled(app.pid);
+    row.afterAll = afterAll.kb;
+    row.ownAfterAll = afterAll.ownKb;
+    const rest = async (visits) => {
+      await sleep(REST_MS);
+      const rested = await settled(app.pid);
+      row.curve.push({ visits, ownKb: rested.ownKb });
+      console.log(`  ${row.name}, after ${visits} more visits and ${REST_MS / 1000} s of rest: ${fmt(rested.kb)} MB (${describe(rested)})`);
+      return rested;
+    };
+    await rest(0);
+    let rested = null;
+    for (let i = 1; i <= VISITS; i++) {
+      await app.executeAsyncScript(BARE_VISIT, markups[(i - 1) % markups.length]);
+      if (i % REST_EVERY === 0 || i === VISITS) rested = await rest(i);
+    }
+    const end = rested ?? afterAll;
+    row.afterVisits = end.kb;
+    row.growth = end.kb - afterAll.kb;
+    row.ownAfterVisits = end.ownKb;
+    row.ownGrowth = end.ownKb - afterAll.ownKb;
+    row.ownRestGrowth = end.ownKb - afterAll.ownKb;
+    return row;
+  } finally {
+    await app.stop();
+  }
+}
+
 async function main() {
   if (!process.env.DISPLAY) throw new Error("no DISPLAY: run under xvfb-run -a (bench/memory/run.sh does)");
   const bare = await measureBare();
   const rows = [bare];
+  if (BARE_VISITS) rows.push(await measureBareVisits());
   rows.push(await measureVantrel({ largeBook: false }));
   if (LARGE_BOOK) rows.push(await measureVantrel({ largeBook: true }));
   printTable(rows, bare);

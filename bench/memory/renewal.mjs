@@ -1,5 +1,5 @@
 // What the move of the page into a fresh web process takes: from the page's request (at
-// the first quiet moment after the 50th visit, when its fresh view appears) until the fresh page has taken the window,
+// the visit that completes the count, when its fresh view appears) until the fresh page has taken the window,
 // beside a full load of the same page in the same process (the page drawn from nothing,
 // the reference), and the own memory (Pss_Anon + Pss_Shmem of the program's processes)
 // before and after, each after 20 s of rest. On a fresh book and on the large book,
@@ -17,7 +17,7 @@ import { ownMb } from "../lib/own-memory.mjs";
 const here = path.dirname(fileURLToPath(import.meta.url));
 const BUILD = path.resolve(here, "..", "..", process.env.BUILD_DIR || "build");
 const ROUNDS = Number(process.argv[2] ?? 3);
-const RENEW_AFTER_VISITS = 50; // as web/app/page-renewal.ts counts them
+const RENEW_AFTER_VISITS = 10; // as web/app/page-renewal.ts counts them
 const ROUTES = ["/invoices", "/customers", "/settings/app", "/quotes", "/products", "/"];
 const TARGET = "/invoices";
 

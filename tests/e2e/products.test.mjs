@@ -9,6 +9,7 @@ import { Key } from "selenium-webdriver";
 
 import { STAMP, fieldValue, pick, seedContact, typeOver } from "./lib/flows.mjs";
 import { waitUntil, withApp } from "./lib/index.mjs";
+import { focusWindow, xdotool } from "./lib/native.mjs";
 
 const TIMEOUT = { timeout: 240000 };
 const UUID = "[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}";
@@ -293,4 +294,26 @@ test("a product made in the catalogue is picked in an invoice line", TIMEOUT, (t
       await app.sql("SELECT product_id, item_description, unit_price, unit, tax_rate, is_tax_inclusive FROM line_items"),
       [{ product_id: productId, item_description: "Support Plan", unit_price: 115, unit: "month", tax_rate: 15, is_tax_inclusive: 1 }],
     );
+  }));
+
+// A fast typist's 12 keys a second, through the X server: every key lands in Description,
+// none in the field clicked next.
+test("Description keeps up with typing at 12 keys a second", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    const text = "Kiln dried hardwood, planed all round, 38 x 152 mm";
+    await app.goto("/products/new");
+    await app.waitForSelector(field("product_description"));
+    const centre = (selector) => app.executeScript(`const r = document.querySelector(arguments[0]).getBoundingClientRect();
+      return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];`, selector);
+    const click = async (selector) => {
+      const [x, y] = await centre(selector);
+      await xdotool(["mousemove", "--window", app.mainWindow, String(x), String(y), "click", "1"]);
+    };
+    await focusWindow(app.mainWindow);
+    await click(field("product_description"));
+    await waitUntil(() => app.executeScript("return document.activeElement?.id === arguments[0]", "product-product_description"), { message: "Description focused" });
+    await xdotool(["type", "--delay", "150", "--", text], { timeout: 60000 });
+    await click(field("unit"));
+    assert.equal(await fieldValue(app, field("product_description")), text);
+    assert.equal(await fieldValue(app, field("unit")), "");
   }));

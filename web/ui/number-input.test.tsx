@@ -5,7 +5,7 @@
 import { useState } from "react";
 import { useForm } from "react-hook-form";
 import { afterEach, describe, expect, it } from "vitest";
-import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { setNumberSeparators } from "@/data";
 import { FormNumberInput } from "./form-number-input";
 import { NumberInput } from "./number-input";
@@ -151,6 +151,50 @@ describe("NumberInput, emptied and set from elsewhere", () => {
     typeAndLeave(field, "abc");
     fireEvent.click(screen.getByText("Pick"));
     expect(fieldState(field)).toEqual({ text: "18,5", message: "", marked: false });
+  });
+});
+
+// As amounts do: a number already on screen is written with new separators the moment the
+// settings change them, whether it was drawn from its value or typed, and stays the same number.
+describe("NumberInput, when the separators change while it is on screen", () => {
+  it.each([
+    ["drawn from its value", null, "18.5", "18,5"],
+    ["typed and left", "1234.50", "1234.50", "1234,5"],
+    ["being typed, still focused", "0.75", "0.75", "0,75"],
+  ])("shows a number %s with the new decimal separator", (_name, typed, before, after) => {
+    const field = renderField({ initial: 18.5, step: 0.01 });
+    if (typed !== null) {
+      fireEvent.focus(field);
+      fireEvent.change(field, { target: { value: typed } });
+      if (_name !== "being typed, still focused") fireEvent.blur(field);
+    }
+    const number = latest;
+    expect(field.value).toBe(before);
+    act(() => setNumberSeparators({ thousandSeparator: ".", decimalSeparator: "," }));
+    expect(fieldState(field)).toEqual({ text: after, message: "", marked: false });
+    expect(latest).toBe(number);
+    act(() => setNumberSeparators({ thousandSeparator: ",", decimalSeparator: "." }));
+    expect(field.value).toBe(String(number));
+  });
+
+  it("keeps a form's number and saves it unchanged", async () => {
+    const saved: { price: number }[] = [];
+    function PriceForm() {
+      const { control, handleSubmit } = useForm({ defaultValues: { price: 0 } });
+      return (
+        <form onSubmit={handleSubmit((v) => void saved.push(v))}>
+          <FormNumberInput aria-label="Price" control={control} name="price" min={0} step={0.01} />
+          <button type="submit">Save</button>
+        </form>
+      );
+    }
+    render(<PriceForm />);
+    const field = screen.getByLabelText<HTMLInputElement>("Price");
+    typeAndLeave(field, "18.25");
+    act(() => setNumberSeparators({ thousandSeparator: " ", decimalSeparator: "," }));
+    expect(field.value).toBe("18,25");
+    save();
+    await waitFor(() => expect(saved).toEqual([{ price: 18.25 }]));
   });
 });
 

@@ -1,5 +1,21 @@
-import { useCallback, useLayoutEffect, useRef, useState, type ChangeEvent, type ComponentProps, type FocusEvent } from "react";
-import { formatNumberText, getNumberSeparators, parseNumberText } from "@/data";
+import {
+  useCallback,
+  useLayoutEffect,
+  useRef,
+  useState,
+  useSyncExternalStore,
+  type ChangeEvent,
+  type ComponentProps,
+  type FocusEvent,
+} from "react";
+import {
+  formatNumberText,
+  getNumberSeparators,
+  parseNumberText,
+  shownNumberSeparators,
+  subscribeNumberSeparators,
+  type NumberSeparators,
+} from "@/data";
 import { Input } from "./input";
 import { NOT_A_NUMBER_MESSAGE, constraintMessage, type NumberConstraints } from "./number-constraints";
 
@@ -18,10 +34,11 @@ export type NumberInputProps = Omit<
     emptyValue?: number;
   };
 
-/** The text being typed and the number it last stood for. */
+/** The text being typed, the number it last stood for and the separators it was typed with. */
 interface Draft {
   text: string;
   value: number;
+  separators: Readonly<NumberSeparators> | null;
 }
 
 /**
@@ -45,9 +62,13 @@ export function NumberInput({
   ...props
 }: NumberInputProps) {
   const [draft, setDraft] = useState<Draft | null>(null);
+  // Drawn again when the settings change the separators, as amounts are.
+  const shown = useSyncExternalStore(subscribeNumberSeparators, shownNumberSeparators);
   const separators = getNumberSeparators();
-  // A value set from elsewhere (a picked product, a loaded document) replaces the draft.
-  const text = draft && Object.is(draft.value, value) ? draft.text : formatNumberText(value, separators);
+  // A value set from elsewhere (a picked product, a loaded document) replaces the draft;
+  // so do new separators: the same number, written with them.
+  const text =
+    draft && Object.is(draft.value, value) && draft.separators === shown ? draft.text : formatNumberText(value, separators);
 
   let message = "";
   if (text.trim() !== "") {
@@ -74,7 +95,7 @@ export function NumberInput({
     let next = value;
     if (typed.trim() === "") next = emptyValue;
     else next = parseNumberText(typed, getNumberSeparators()) ?? value;
-    setDraft({ text: typed, value: next });
+    setDraft({ text: typed, value: next, separators: shownNumberSeparators() });
     if (!Object.is(next, value)) onValueChange(next);
   };
 

@@ -6,11 +6,19 @@ import { cn } from "./cn";
 const fitsByItself =
   typeof CSS !== "undefined" && typeof CSS.supports === "function" && CSS.supports("field-sizing", "content");
 
-function fitHeight(el: HTMLTextAreaElement | null) {
+// Only text taken away can make the box shorter, and only then is its height let go to
+// be measured afresh. Letting it go at every key cost a whole layout of the form around
+// the box twice a key (in the product form's grid about a second a key: the keys fell
+// behind the typing); a key that adds text only ever grows it, read from its scroll height.
+function fitHeight(el: HTMLTextAreaElement | null, textRemoved: boolean) {
   if (!el || fitsByItself) return;
   const borders = el.offsetHeight - el.clientHeight;
-  el.style.height = "auto";
-  el.style.height = `${el.scrollHeight + borders}px`;
+  if (textRemoved) {
+    el.style.height = "auto";
+    el.style.height = `${el.scrollHeight + borders}px`;
+  } else if (el.scrollHeight > el.clientHeight) {
+    el.style.height = `${el.scrollHeight + borders}px`;
+  }
 }
 
 function assignRef<T>(ref: Ref<T> | undefined, value: T | null) {
@@ -28,7 +36,7 @@ export function Textarea({ className, ref, onInput, value, ...props }: Component
     [ref],
   );
 
-  useLayoutEffect(() => fitHeight(element.current), [value]);
+  useLayoutEffect(() => fitHeight(element.current, true), [value]);
 
   return (
     <textarea
@@ -42,7 +50,8 @@ export function Textarea({ className, ref, onInput, value, ...props }: Component
         className,
       )}
       onInput={(event) => {
-        fitHeight(event.currentTarget);
+        const inputType = (event.nativeEvent as InputEvent).inputType ?? "";
+        fitHeight(event.currentTarget, inputType === "" || inputType.startsWith("delete") || inputType === "historyUndo");
         onInput?.(event);
       }}
       {...props}

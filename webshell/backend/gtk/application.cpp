@@ -58,9 +58,10 @@ int run_application(AppContext context, std::vector<PluginPtr> plugins) {
     return nullptr;
   };
   gtk::ViewRenewal renewal{
-      [window_named](const std::string& label, const std::string& uri) -> std::optional<std::string> {
+      [window_named](const std::string& label, const std::string& uri,
+                     const std::vector<std::string>& back) -> std::optional<std::string> {
         gtk::WindowState* w = window_named(label);
-        return w ? gtk::begin_renewal(*w, uri) : std::optional<std::string>("webview not found");
+        return w ? gtk::begin_renewal(*w, uri, back) : std::optional<std::string>("webview not found");
       },
       [window_named](const std::string& label) {
         gtk::WindowState* w = window_named(label);

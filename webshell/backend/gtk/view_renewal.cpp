@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "asset_scheme.h"
 #include "shell.h"
+#include "webshell/plugin.h"
 #include "windows.h"
 
 namespace webshell::gtk {
@@ -44,17 +46,61 @@ void discard_view(WindowState& win, WebKitWebView* view) {
   gtk_widget_destroy(GTK_WIDGET(view));
 }
 
+constexpr const char* kWaitingCallsKey = "webshell-waiting-calls";
+
+// Before the fresh page's own script runs: the history the current page had behind it,
+// in the form the page's router keeps (an index in each entry's state).
+std::string history_script(const std::vector<std::string>& back, const std::string& path) {
+  if (back.empty()) return {};
+  Json entries = Json::array();
+  for (const auto& entry : back) entries.push_back(entry);
+  entries.push_back(path);
+  // Only on the first load: a reload of the same view keeps the history it has.
+  return "(function (entries) {\n"
+         "  if (history.length !== 1) return;\n"
+         "  entries.forEach(function (url, i) {\n"
+         "    var state = { usr: null, key: \"moved\" + i, idx: i };\n"
+         "    if (i === 0) history.replaceState(state, \"\", url); else history.pushState(state, \"\", url);\n"
+         "  });\n"
+         "})(" + entries.dump(-1, ' ', true, Json::error_handler_t::replace) + ");";
+}
+
 }  // namespace
 
-std::optional<std::string> begin_renewal(WindowState& win, const std::string& uri) {
+WaitingCalls waiting_calls(WebKitWebView* view) {
+  auto* held = static_cast<WaitingCalls*>(g_object_get_data(G_OBJECT(view), kWaitingCallsKey));
+  if (held) return *held;
+  auto* made = new WaitingCalls(std::make_shared<int>(0));
+  g_object_set_data_full(G_OBJECT(view), kWaitingCallsKey, made, [](gpointer p) { delete static_cast<WaitingCalls*>(p); });
+  return *made;
+}
+
+bool call_holds_page(const std::string& command) {
+  return command != "plugin:sql|select" && command != "plugin:webview|renew_web_process" &&
+         command != "plugin:webview|renewed_page_ready";
+}
+
+std::optional<std::string> begin_renewal(WindowState& win, const std::string& uri, const std::vector<std::string>& back) {
   if (!win.window || !win.view || !win.frame) return "webview not found";
-  if (win.fresh_view) return "a fresh page is already loading";
   WebKitWebView* current = win.view;
-  // The same context, page scripts (the bridge with this launch's key, one message
-  // handler for the window) and settings as the current view.
+  if (*waiting_calls(current) > 0) return "a call of the page is waiting for its answer";
+  abandon_renewal(win);
+  // The same context and settings as the current view; page scripts of its own (the
+  // bridge with this launch's key, its own message handler), so that its calls are
+  // told from the current page's.
+  GObjectPtr<WebKitUserContentManager> content = page_content(win);
+  if (!content) return "the fresh view's message handler could not be registered";
+  std::string history = history_script(back, uri);
+  if (!history.empty()) {
+    const std::string own_pages = app_origin() + "/*";
+    const char* const allow_list[] = {own_pages.c_str(), nullptr};
+    UserScriptPtr script(webkit_user_script_new(history.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr));
+    webkit_user_content_manager_add_script(content.get(), script.get());
+  }
   GtkWidget* fresh = GTK_WIDGET(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", webkit_web_view_get_context(current), "user-content-manager",
-      webkit_web_view_get_user_content_manager(current), "settings", webkit_web_view_get_settings(current),
+      content.get(), "settings", webkit_web_view_get_settings(current),
       "is-controlled-by-automation", webkit_web_view_is_controlled_by_automation(current), nullptr));
   if (!fresh) return "the fresh view could not be created";
   win.fresh_view = WEBKIT_WEB_VIEW(fresh);
@@ -77,7 +123,7 @@ bool finish_renewal(WindowState& win) {
   WebKitWebView* fresh = win.fresh_view;
   if (!fresh || webkit_web_view_is_loading(fresh)) return false;
   const char* shown = webkit_web_view_get_uri(win.view);
-  if (!shown || win.renewal_uri != shown) {
+  if (!shown || win.renewal_uri != shown || *waiting_calls(win.view) > 0) {
     abandon_renewal(win);
     return false;
   }

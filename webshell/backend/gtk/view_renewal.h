@@ -5,10 +5,16 @@
 // its place only once its page says it has drawn its first screen, so the window never
 // shows an empty frame. Input on the current page meanwhile (a key, a click, a scroll),
 // which would be lost with it, ends the renewal instead: the window keeps its page.
+// So does a call of the current page still waiting for its answer (a confirm or a save
+// dialog on screen, a write running): the page that asked must be there to take it.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <webkit2/webkit2.h>
 
 namespace webshell::gtk {
 
@@ -17,12 +23,24 @@ struct WindowState;
 // How long a fresh page may take to say it is ready before the window keeps its view.
 inline constexpr unsigned kRenewalTimeoutMs = 20000;
 
-// Starts loading `uri` in a fresh view; the refusal's text when one is under way already.
-std::optional<std::string> begin_renewal(WindowState& win, const std::string& uri);
+// How many calls of a view's page are waiting for their answer, reads of the SQL
+// plugin aside (dropped with the page, they are read again by the fresh one). Lives
+// as long as the view; an answer delivered after the view is gone still counts down.
+using WaitingCalls = std::shared_ptr<int>;
+WaitingCalls waiting_calls(WebKitWebView* view);
+// Whether a call of `command` holds the page until it is answered.
+bool call_holds_page(const std::string& command);
+
+// Starts loading `uri` in a fresh view, with `back` (addresses, oldest first) as the
+// history before it, so that a step back goes where it went on the current page. A
+// fresh view already loading goes, the newest request wins. The refusal's text when
+// the current page has a call waiting for its answer.
+std::optional<std::string> begin_renewal(WindowState& win, const std::string& uri, const std::vector<std::string>& back = {});
 
 // The fresh view's page is ready: it takes the window's place and the current view
 // (with its process) goes. False when no fresh view has finished loading, or when the
-// current page has moved on meanwhile (then the fresh view goes instead).
+// current page has moved on or has a call waiting meanwhile (then the fresh view goes
+// instead).
 bool finish_renewal(WindowState& win);
 
 // Drops the fresh view, if any; the window keeps its view.

@@ -193,17 +193,32 @@ class WebviewModule final : public Plugin {
   }
 
  private:
-  // {path}: the page to load in the fresh view, as location names it ("/invoices?page=2").
+  // {path, back}: the page to load in the fresh view, as location names it
+  // ("/invoices?page=2"), and the pages a step back goes to from there, oldest first
+  // (at most kMaxBack; none when absent).
   void renew(const Invocation& call, Reply& reply) {
     auto w = target(windows_, call);
     if (!w || !w->view) return reply.reject("webview not found");
-    auto path = call.args.contains("path") && call.args["path"].is_string()
-                    ? app_page_path(call.args["path"].get<std::string>())
-                    : std::nullopt;
+    auto page = [](const Json& value) {
+      return value.is_string() ? app_page_path(value.get<std::string>()) : std::nullopt;
+    };
+    auto path = call.args.contains("path") ? page(call.args["path"]) : std::nullopt;
     if (!path) return reply.reject("invalid page path");
-    if (auto refused = renewal_.begin(w->label, app_origin() + *path)) return reply.reject(*refused);
+    std::vector<std::string> back;
+    if (call.args.contains("back")) {
+      const Json& given = call.args["back"];
+      if (!given.is_array() || given.size() > kMaxBack) return reply.reject("invalid history");
+      for (const auto& entry : given) {
+        auto step = page(entry);
+        if (!step) return reply.reject("invalid page path in the history");
+        back.push_back(app_origin() + *step);
+      }
+    }
+    if (auto refused = renewal_.begin(w->label, app_origin() + *path, back)) return reply.reject(*refused);
     reply.resolve(nullptr);
   }
+
+  static constexpr std::size_t kMaxBack = 100;
 
   WindowList windows_;
   ViewRenewal renewal_;

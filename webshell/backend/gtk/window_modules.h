@@ -23,8 +23,11 @@ using WindowList = std::function<std::vector<WindowRef>()>;
 
 // A window's page moved into a fresh view (view_renewal.h), by the window's label.
 struct ViewRenewal {
-  // The refusal's text, or nothing once the fresh view is loading `uri`.
-  std::function<std::optional<std::string>(const std::string& label, const std::string& uri)> begin;
+  // The refusal's text, or nothing once the fresh view is loading `uri` with `back`
+  // (addresses, oldest first) as its history.
+  std::function<std::optional<std::string>(const std::string& label, const std::string& uri,
+                                           const std::vector<std::string>& back)>
+      begin;
   // Whether a fresh view took the window's place.
   std::function<bool(const std::string& label)> page_ready;
 };

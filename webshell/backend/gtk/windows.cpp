@@ -115,14 +115,8 @@ void create_window(Shell& shell, WebKitWebContext* web_context, const WindowConf
   win->shell = &shell;
   win->label = cfg.label;
 
-  GObjectPtr<WebKitUserContentManager> ucm(webkit_user_content_manager_new());
-  add_page_script(ucm.get(), bridge_page_script(shell.bridge->invocation_key(), app_origin(), kBodyCallPath));
-  for (const auto& plugin : shell.bridge->plugins()) {
-    std::string script = plugin->page_script();
-    if (!script.empty()) add_page_script(ucm.get(), script);
-  }
-  if (!receive_script_messages(ucm.get(), *win))
-    fail_startup("Failed to setup app: cannot register the page's message handler");
+  GObjectPtr<WebKitUserContentManager> ucm = page_content(*win);
+  if (!ucm) fail_startup("Failed to setup app: cannot register the page's message handler");
 
   // The view's floating reference goes to the window it is added to below.
   GtkWidget* view_widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
@@ -170,6 +164,18 @@ void create_window(Shell& shell, WebKitWebContext* web_context, const WindowConf
 }
 
 }  // namespace
+
+GObjectPtr<WebKitUserContentManager> page_content(WindowState& win) {
+  Shell& shell = *win.shell;
+  GObjectPtr<WebKitUserContentManager> ucm(webkit_user_content_manager_new());
+  add_page_script(ucm.get(), bridge_page_script(shell.bridge->invocation_key(), app_origin(), kBodyCallPath));
+  for (const auto& plugin : shell.bridge->plugins()) {
+    std::string script = plugin->page_script();
+    if (!script.empty()) add_page_script(ucm.get(), script);
+  }
+  if (!receive_script_messages(ucm.get(), win)) return nullptr;
+  return ucm;
+}
 
 void connect_view(WindowState& win, WebKitWebView* view) {
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &win);
