@@ -15,7 +15,6 @@ import {
 import { waitUntil, withTimeout } from "./wait.mjs";
 
 export { E2E_DIR, defaultBinary } from "./processes.mjs";
-export { OUT_DIR } from "./artifacts.mjs";
 
 /**
  * After many visits the program moves its page into a fresh view: a new browsing context
@@ -38,7 +37,7 @@ function followMovedPage(driver) {
   };
 }
 
-export class App {
+class App {
   constructor(fields) {
     Object.assign(this, fields);
     this.stopped = false;

@@ -6,7 +6,7 @@ import fs from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
 
-export const APP_IDENTIFIER = "com.oskerfield.vantrel";
+const APP_IDENTIFIER = "com.oskerfield.vantrel";
 const RECORDER_DESKTOP_ID = "vantrel-e2e-recorder.desktop";
 const RECORDED_TYPES = [
   "x-scheme-handler/http",
