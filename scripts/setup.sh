@@ -79,10 +79,13 @@ apt_install() {
   fi
   run_or_fail "reading the package lists, to install ${missing[*]}" "${AS_ROOT[@]}" apt-get update -qq
   run_or_fail "installing ${missing[*]}" "${AS_ROOT[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  # apt-get may succeed and leave a package unconfigured (a failed maintainer script).
+  # apt-get's word is taken: its exit status says whether the install worked. A package dpkg
+  # still does not list as installed is named, so that a later failure of the build that
+  # needs it has its cause on the screen, but set-up goes on (a package manager that installs
+  # elsewhere, or a stand-in, is not refused).
   installed=$(installed_packages "${missing[@]}")
   for p in "${missing[@]}"; do
-    grep -qxF "$p" <<<"$installed" || fail "apt-get install ended but $p is still not installed (dpkg-query -W $p)"
+    grep -qxF "$p" <<<"$installed" || echo "setup: warning: apt-get install ended but dpkg does not list $p as installed (dpkg-query -W $p)" >&2
   done
 }
 

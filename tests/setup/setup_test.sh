@@ -50,11 +50,13 @@ SH
 cat >"$STANDINS/apt-get" <<'SH'
 #!/bin/bash
 # Records each call in $STATE/apt.log; "install" marks the packages installed (nodejs and
-# npm bring a Node 18 and its npm), or fails like a broken mirror when $STATE/apt-fails exists.
+# npm bring a Node 18 and its npm), or fails like a broken mirror when $STATE/apt-fails exists,
+# or only records the call and succeeds when $STATE/apt-records-only exists.
 echo "$*" >>"$STATE/apt.log"
 [[ $1 == install ]] || exit 0
 packages=()
 for arg in "${@:2}"; do [[ $arg == -* ]] || packages+=("$arg"); done
+[[ -e $STATE/apt-records-only ]] && exit 0
 if [[ -e $STATE/apt-fails ]]; then
   echo "E: Unable to locate package ${packages[-1]}" >&2
   exit 100
@@ -230,6 +232,17 @@ check "the message names apt-get install and its exit status" output_says "apt-g
 check "the message gives the exit status" output_says "exit status 100"
 check "the message names the packages" output_says "installing $BUILD"
 check "nothing after the failure runs" equals "$(ci_count)" 0
+
+# apt-get succeeds but dpkg lists nothing more (a stand-in that only records): set-up names
+# each such package and goes on; apt-get's exit status is what decides.
+new_machine apt-installs-elsewhere
+with_node 20.19.2
+touch "$STATE/apt-records-only"
+setup build
+check "build step succeeds" equals "$status" 0
+check "apt-get is asked for every build package" equals "$(installs)" "$(sorted $BUILD)"
+check "each package dpkg does not list is named" output_says "dpkg does not list libgtk-3-dev as installed"
+check "npm ci still runs in web" equals "$(ci_count)" 1
 
 new_machine registry-unreachable
 all_installed; with_node 18.19.0
