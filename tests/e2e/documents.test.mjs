@@ -7,7 +7,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 
-import { STAMP, seedContact, toastsShown } from "./lib/flows.mjs";
+import { STAMP, recordFetches, seedContact, toastsShown } from "./lib/flows.mjs";
 import { waitUntil, withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 240000 };
@@ -245,16 +245,7 @@ const pdfFonts = (file) =>
       return [name, `${type1} ${type2}`, encoding, emb, sub, uni];
     });
 
-/** Records what the page fetches from now on (the web view keeps no timing entries for
- *  its own scheme's files); `fetchedFonts` gives the font files among them. */
-const recordFetches = (app) =>
-  app.executeScript(`
-    window.fetchedUrls = [];
-    const fetch = window.fetch;
-    window.fetch = (input, init) => {
-      window.fetchedUrls.push(new URL(input instanceof Request ? input.url : String(input), location.href).href);
-      return fetch(input, init);
-    };`);
+/** The font files among what the page fetched since `recordFetches`. */
 const fetchedFonts = (app) => app.executeScript(`return window.fetchedUrls.filter((url) => url.endsWith(".ttf"))`);
 
 test("a document with names outside the standard faces saves with embedded fonts; one within them fetches none", TIMEOUT, (t) =>

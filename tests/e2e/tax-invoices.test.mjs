@@ -8,7 +8,7 @@ import { execFileSync, spawnSync } from "node:child_process";
 import path from "node:path";
 import { test } from "node:test";
 
-import { STAMP, seedContact, totalsBox } from "./lib/flows.mjs";
+import { STAMP, recordFetches, seedContact, totalsBox } from "./lib/flows.mjs";
 import { waitUntil, withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 240000 };
@@ -141,13 +141,7 @@ test("a Japanese customer and line print as typed, a long description wraps with
     await app.waitForText("Invoice INV-0010 · A4", { exact: true });
     await app.waitForText("山田商事株式会社", { within: '[data-preview="sheet"]' });
     // What the page fetches from now on: the CJK face's file comes with this document.
-    await app.executeScript(`
-      window.fetchedUrls = [];
-      const fetch = window.fetch;
-      window.fetch = (input, init) => {
-        window.fetchedUrls.push(new URL(input instanceof Request ? input.url : String(input), location.href).href);
-        return fetch(input, init);
-      };`);
+    await recordFetches(app);
     const { file, lines } = await savePdf(app, "INV-0010");
     const fetched = await app.executeScript("return window.fetchedUrls");
     assert.ok(fetched.some((url) => /\/assets\/wqy-microhei-[\w-]{8}\.ttc$/.test(url)), fetched.join("\n"));

@@ -96,3 +96,14 @@ export async function enterWorkedLines(app) {
   await app.clickByText("Add Line Item", { exact: true });
   await pick(app, '[data-line-index="1"] [data-picker="product"]', "Lic", "Licence");
 }
+
+/** Records what the page fetches from now on in `window.fetchedUrls` (the web view keeps no
+ *  timing entries for its own scheme's files). */
+export const recordFetches = (app) =>
+  app.executeScript(`
+    window.fetchedUrls = [];
+    const fetch = window.fetch;
+    window.fetch = (input, init) => {
+      window.fetchedUrls.push(new URL(input instanceof Request ? input.url : String(input), location.href).href);
+      return fetch(input, init);
+    };`);
