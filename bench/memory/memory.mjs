@@ -160,6 +160,17 @@ function measure(rootPid, attempts = 5) {
  * other, at most `maxMs`) and returns the last sample: timers, the garbage collector and
  * WebKit's memory-pressure handling settle a little after the last visible change.
  */
+/** The row's figures after the visits: the settled reading `end` and the last rest's
+ *  `rested`, each against the reading after the warm-up, `afterAll`. */
+function withGrowth(row, afterAll, end, rested) {
+  row.afterVisits = end.kb;
+  row.growth = end.kb - afterAll.kb;
+  row.ownAfterVisits = end.ownKb;
+  row.ownGrowth = end.ownKb - afterAll.ownKb;
+  row.ownRestGrowth = rested.ownKb - afterAll.ownKb;
+  return row;
+}
+
 async function settled(rootPid, { maxMs = 15000 } = {}) {
   const deadline = Date.now() + maxMs;
   const window = [];
@@ -526,12 +537,7 @@ async function measureVantrel({ largeBook }) {
     }
     if (!VISITS) rested = { ownKb: row.curve[0].ownKb };
     if (WORKING) console.log(`  ${name}, work done on the visits: ${JSON.stringify(workDone)}`);
-    row.afterVisits = end.kb;
-    row.growth = end.kb - afterAll.kb;
-    row.ownAfterVisits = end.ownKb;
-    row.ownGrowth = end.ownKb - afterAll.ownKb;
-    row.ownRestGrowth = rested.ownKb - afterAll.ownKb;
-    return row;
+    return withGrowth(row, afterAll, end, rested);
   } finally {
     // With JSC_logGC=true the web process logs every collection there.
     if (app && process.env.MEMORY_KEEP_LOG) fs.copyFileSync(app.env.programLog, `${process.env.MEMORY_KEEP_LOG}.${largeBook ? "large" : "fresh"}.log`);
@@ -629,12 +635,7 @@ async function measureBareVisits() {
       if (i % REST_EVERY === 0 || i === VISITS) rested = await rest(i);
     }
     const end = rested ?? afterAll;
-    row.afterVisits = end.kb;
-    row.growth = end.kb - afterAll.kb;
-    row.ownAfterVisits = end.ownKb;
-    row.ownGrowth = end.ownKb - afterAll.ownKb;
-    row.ownRestGrowth = end.ownKb - afterAll.ownKb;
-    return row;
+    return withGrowth(row, afterAll, end, end);
   } finally {
     await app.stop();
   }
