@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # scripts/setup.sh against stand-ins for dpkg-query, apt-get, node and npm, first on a PATH
 # that holds nothing else of the system's: which packages it asks apt-get for, when it
-# fetches its own Node, and what it says when something fails. One case a machine state:
+# fetches its own Node, and what it says when something fails. One case a machine state.
+# Then the end of scripts/fresh-check.sh, against stand-ins for debootstrap, unshare, chroot,
+# mount and git:
 #   tests/setup/setup_test.sh            (VANTREL_SETUP_SCRIPTS=DIR tries another scripts/ folder)
 set -uo pipefail
 REPO=$(cd "$(dirname "$0")/../.." && pwd)
@@ -266,6 +268,101 @@ setup build
 check "build step fails when dpkg's database cannot be read" test "$status" -ne 0
 check "the message names dpkg-query and its exit status" output_says "dpkg-query -W"
 check "apt-get is not called" no_apt_calls
+
+# ---- the end of scripts/fresh-check.sh, however its stages and the root's processes ended --
+# Its tools are stand-ins: debootstrap makes the folders, unshare and mount only run what
+# follows, git makes the clone's folder, chroot answers the build and the test command (the
+# test command fails with status 2 when $STATE/tests-fail exists). readlink says that two
+# processes of this test run in the root: one goes on until the clean-up kills it, the other
+# ends just before the clean-up's kill reaches it.
+FRESH_STANDINS=$WORK/fresh-standins
+mkdir -p "$FRESH_STANDINS"
+cat >"$FRESH_STANDINS/debootstrap" <<'SH'
+#!/bin/bash
+root=${@: -2:1}
+mkdir -p "$root"/etc/apt/{sources.list.d,apt.conf.d} "$root"/usr/local/share/ca-certificates "$root"/{proc,sys,dev/pts,dev/shm,root}
+SH
+cat >"$FRESH_STANDINS/unshare" <<'SH'
+#!/bin/bash
+while [[ $1 == -* ]]; do [[ $1 == --propagation ]] && shift; shift; done
+exec "$@"
+SH
+printf '#!/bin/sh\nexit 0\n' >"$FRESH_STANDINS/mount"
+cat >"$FRESH_STANDINS/git" <<'SH'
+#!/bin/bash
+case $1 in
+  rev-parse) echo 0123abc ;;
+  clone) mkdir -p "${@: -1}" ;;
+esac
+SH
+cat >"$FRESH_STANDINS/chroot" <<'SH'
+#!/bin/bash
+case ${@: -1} in
+  *"make build") echo "built" ;;
+  *"make test")
+    [[ -e $STATE/tests-fail ]] && { echo "e2e: 2 passed, 1 failed"; exit 2; }
+    echo "100% tests passed, 0 tests failed out of 9"; echo "e2e: 3 passed, 0 failed" ;;
+esac
+SH
+cat >"$FRESH_STANDINS/readlink" <<'SH'
+#!/bin/sh
+# Asked about each process of the machine: the shell itself, kept light.
+pid=${1#/proc/} pid=${pid%/root}
+read -r running <"$STATE/running.pid"
+read -r ending <"$STATE/ending.pid"
+case $pid in
+  "$running") ;;
+  "$ending") kill "$pid"; while [ -e "/proc/$pid" ]; do sleep 0.01; done ;;   # until its parent reaped it
+  *) echo /; exit 0 ;;
+esac
+echo "$STATE"/work/vantrel-fresh-check.*/root
+SH
+chmod +x "$FRESH_STANDINS"/*
+
+# in_the_root FILE: a process of this test, its pid in FILE, whose parent reaps it at its end.
+in_the_root() {
+  (sleep 1000 & echo $! >"$1.part"; mv "$1.part" "$1"; wait) 2>/dev/null &
+  until [[ -e $1 ]]; do sleep 0.01; done
+}
+ended() { # ended PID: gone, or dead and not yet reaped
+  local state
+  state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)
+  [[ -z $state || $state == [ZX] ]]
+}
+fresh_check_ran_to_its_end() {
+  check "the work folder is removed" test -z "$(ls -A "$STATE/work")"
+  check "the process still running in the root is killed" ended "$(cat "$STATE/running.pid")"
+  check "the summary names each stage" equals "$(grep -cE '^  (debootstrap|give it|make build|make test)' "$STATE/out")" 4
+  check "the summary gives the test counts" output_says "  e2e: "
+}
+if ((EUID != 0)); then
+  echo "ok - fresh-check # skip: needs root"
+else
+  for outcome in passes tests-fail; do
+    new_machine "fresh-check-$outcome"
+    mkdir -p "$STATE/work"
+    [[ $outcome == passes ]] || touch "$STATE/tests-fail"
+    in_the_root "$STATE/running.pid"
+    in_the_root "$STATE/ending.pid"
+    cp "$SCRIPTS/fresh-check.sh" "$STATE/repo/scripts/"
+    STATE=$STATE VANTREL_FRESH_CACHE=$STATE/cache VANTREL_FRESH_WORK=$STATE/work VANTREL_FRESH_TESTS=quick \
+      PATH="$FRESH_STANDINS:$PATH" bash "$STATE/repo/scripts/fresh-check.sh" >"$STATE/out" 2>&1 </dev/null
+    status=$?
+    fresh_check_ran_to_its_end
+    if [[ $outcome == passes ]]; then
+      check "it exits 0" equals "$status" 0
+      check "it says it passed" output_says "fresh-check: passed"
+      failure_named=
+    else
+      check "it exits non-zero" test "$status" -ne 0
+      failure_named="fresh-check: FAILED: make test, quick (inside) failed with exit status 2"
+    fi
+    # Nothing of the clean-up after it: a stage's own commands may be named before.
+    check "the last command named as failing is ${failure_named:-none}" \
+      equals "$(grep 'failed with exit status' "$STATE/out" | tail -n 1 | sed 's/ (see .*//')" "$failure_named"
+    kill "$(cat "$STATE/running.pid")" 2>/dev/null
+  done
+fi
 
 echo "setup test: $failures failed"
 ((failures == 0))
