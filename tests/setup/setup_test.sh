@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # scripts/setup.sh against stand-ins for dpkg-query, apt-get, node and npm, first on a PATH
 # that holds nothing else of the system's: which packages it asks apt-get for, when it
-# fetches its own Node, and what it says when something fails. One case a machine state.
-# Then the end of scripts/fresh-check.sh, against stand-ins for debootstrap, unshare, chroot,
-# mount and git:
+# fetches its own Node, where it takes its lock, and what it says when something fails. One
+# case a machine state. Then the end of scripts/fresh-check.sh, against stand-ins for
+# debootstrap, unshare, chroot, mount and git:
 #   tests/setup/setup_test.sh            (VANTREL_SETUP_SCRIPTS=DIR tries another scripts/ folder)
 set -uo pipefail
 REPO=$(cd "$(dirname "$0")/../.." && pwd)
@@ -23,7 +23,7 @@ case "$(uname -m)" in x86_64) ARCH=x64 ;; aarch64) ARCH=arm64 ;; *) ARCH=$(uname
 TOOLS=$WORK/tools
 mkdir -p "$TOOLS"
 for tool in bash sh env flock cmp cp mv rm mkdir mktemp tar gzip uname grep awk sed cat chmod \
-  dirname basename printf head tail ls touch true false sort id tr cut wc; do
+  dirname basename printf head tail ls touch true false sort id tr cut wc stat; do
   ln -s "$(command -v "$tool")" "$TOOLS/$tool"
 done
 
@@ -129,10 +129,12 @@ check() { # check DESCRIPTION COMMAND...
   fi
 }
 
-# new_machine NAME: a checkout of the scripts and lock files, an empty dpkg, no node.
+# new_machine NAME: a checkout of the scripts and lock files, an empty dpkg, no node, no
+# runtime folder.
 new_machine() {
   CASE=$1
   STATE=$WORK/cases/$CASE
+  RUNTIME_DIR=
   mkdir -p "$STATE/system-bin" "$STATE/tmp" "$STATE/repo/scripts" "$STATE/repo/web" "$STATE/repo/tests/e2e"
   cp -r "$SCRIPTS/setup.sh" "$SCRIPTS/lib" "$STATE/repo/scripts/"
   cp "$REPO/web/package-lock.json" "$STATE/repo/web/"
@@ -153,7 +155,7 @@ with_node() { # with_node VERSION: a system node and npm
 # setup STEP: runs it; its output (both streams) is appended to $STATE/out, its status in $status.
 setup() {
   echo "== setup.sh $1" >>"$STATE/out"
-  STATE=$STATE TMPDIR=$STATE/tmp PATH="$STATE/system-bin:$STANDINS:$TOOLS" \
+  STATE=$STATE TMPDIR=$STATE/tmp XDG_RUNTIME_DIR=$RUNTIME_DIR PATH="$STATE/system-bin:$STANDINS:$TOOLS" \
     "$TOOLS/bash" "$STATE/repo/scripts/setup.sh" "$1" >>"$STATE/out" 2>&1 </dev/null
   status=$?
 }
@@ -268,6 +270,47 @@ setup build
 check "build step fails when dpkg's database cannot be read" test "$status" -ne 0
 check "the message names dpkg-query and its exit status" output_says "dpkg-query -W"
 check "apt-get is not called" no_apt_calls
+
+# ---- where set-up takes its lock, whatever others left at the names it might use ---------
+# Each row: what was there before set-up, whether set-up goes on, which folder then holds the
+# lock. Another user's file or folder takes root to make (chown): without root those rows are
+# skipped.
+SHARED_LOCK=tmp/vantrel-setup.lock OWN_DIR=tmp/vantrel-setup-$EUID
+plant() {
+  case $1 in
+    another-users-file-at-the-shared-name)
+      PLANTED=$STATE/$SHARED_LOCK; echo precious >"$PLANTED"; chown 65534 "$PLANTED" ;;
+    link-at-the-shared-name) ln -s ../victim "$STATE/$SHARED_LOCK" ;;
+    link-in-the-own-folder) mkdir -m 700 "$STATE/$OWN_DIR"; ln -s ../../victim "$STATE/$OWN_DIR/vantrel-setup.lock" ;;
+    own-folder-name-taken) mkdir -m 777 "$STATE/$OWN_DIR"; chown 65534 "$STATE/$OWN_DIR" ;;
+    runtime-folder) mkdir -m 700 "$STATE/run"; RUNTIME_DIR=$STATE/run ;;
+    another-users-runtime-folder) mkdir -m 700 "$STATE/run"; chown 65534 "$STATE/run"; RUNTIME_DIR=$STATE/run ;;
+  esac
+}
+# What was planted, or a link points at, holds "precious" in $PLANTED.
+planted_untouched() { [[ "$(cat "$PLANTED")" == precious ]]; }
+for row in "another-users-file-at-the-shared-name goes-on $OWN_DIR" "link-at-the-shared-name goes-on $OWN_DIR" \
+  "link-in-the-own-folder stops -" "own-folder-name-taken goes-on repo/.tools" \
+  "runtime-folder goes-on run" "another-users-runtime-folder goes-on $OWN_DIR"; do
+  read -r name outcome lock_dir <<<"$row"
+  if ((EUID != 0)) && [[ $name == another-* || $name == *-taken ]]; then echo "ok - lock-$name # skip: needs root"; continue; fi
+  new_machine "lock-$name"
+  all_installed; with_node 20.19.2
+  PLANTED=$STATE/victim
+  echo precious >"$PLANTED"
+  plant "$name"
+  setup build
+  check "nothing planted is written to or followed" planted_untouched
+  if [[ $outcome == stops ]]; then
+    check "build step fails" test "$status" -ne 0
+    check "the message names the link" output_says "$STATE/$OWN_DIR/vantrel-setup.lock is a symbolic link"
+    continue
+  fi
+  check "build step succeeds" equals "$status" 0
+  check "the lock is a file in $lock_dir" test -f "$STATE/$lock_dir/vantrel-setup.lock" -a ! -L "$STATE/$lock_dir/vantrel-setup.lock"
+  [[ $lock_dir != "$OWN_DIR" ]] || check "its folder is this user's alone" equals "$(stat -c '%u %a' "$STATE/$OWN_DIR")" "$EUID 700"
+  [[ $name != own-folder-name-taken ]] || check "nothing is made in the other's folder" test -z "$(ls -A "$STATE/$OWN_DIR")"
+done
 
 # ---- the end of scripts/fresh-check.sh, however its stages and the root's processes ended --
 # Its tools are stand-ins: debootstrap makes the folders, unshare and mount only run what
