@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # scripts/setup.sh against stand-ins for dpkg-query, apt-get, node and npm, first on a PATH
 # that holds nothing else of the system's: which packages it asks apt-get for, when it
-# fetches its own Node, where it takes its lock, and what it says when something fails. One
-# case a machine state. Then the end of scripts/fresh-check.sh, against stand-ins for
-# debootstrap, unshare, chroot, mount and git:
+# fetches its own Node, whether it checks what it fetched, where it takes its lock, and what
+# it says when something fails. One case a machine state. Then the end of
+# scripts/fresh-check.sh, against stand-ins for debootstrap, unshare, chroot, mount and git:
 #   tests/setup/setup_test.sh            (VANTREL_SETUP_SCRIPTS=DIR tries another scripts/ folder)
 set -uo pipefail
 REPO=$(cd "$(dirname "$0")/../.." && pwd)
@@ -23,7 +23,7 @@ case "$(uname -m)" in x86_64) ARCH=x64 ;; aarch64) ARCH=arm64 ;; *) ARCH=$(uname
 TOOLS=$WORK/tools
 mkdir -p "$TOOLS"
 for tool in bash sh env flock cmp cp mv rm mkdir mktemp tar gzip uname grep awk sed cat chmod \
-  dirname basename printf head tail ls touch true false sort id tr cut wc stat; do
+  dirname basename printf head tail ls touch true false sort id tr cut wc stat sha512sum basenc base64; do
   ln -s "$(command -v "$tool")" "$TOOLS/$tool"
 done
 
@@ -83,8 +83,9 @@ cat >"$WORK/lib/node" <<'SH'
 [[ ${1:-} == --version ]] && { echo "v$(cat "$STATE/node-version")"; exit 0; }
 exit 0
 SH
-# npm: pack makes the registry's tarballs (a node that runs npm-cli.js as this stand-in);
-# ci makes node_modules. Each call is one line of $STATE/npm.log, which says whose npm it was.
+# npm: pack copies the tarballs of the registry, $REGISTRY, or the one a case altered in
+# $STATE/registry; ci makes node_modules. Each call is one line of $STATE/npm.log, which says
+# whose npm it was.
 cat >"$WORK/lib/npm" <<'SH'
 #!/bin/bash
 echo "${NPM_OF:-system} $*" >>"$STATE/npm.log"
@@ -97,23 +98,45 @@ case $1 in
       shift
     done
     for package in "${wanted[@]}"; do
-      name=${package%@*} version=${package##*@} tree=$(mktemp -d)
-      mkdir -p "$tree/package/bin"
-      case $name in
-        node-linux-*)
-          printf '#!/bin/bash\n[[ $1 == --version ]] && { echo v%s; exit 0; }\n[[ $1 == *npm-cli.js ]] && { shift; NPM_OF=fetched exec %q "$@"; }\n' \
-            "$version" "$STATE/lib/npm" >"$tree/package/bin/node"
-          chmod +x "$tree/package/bin/node" ;;
-        npm) touch "$tree/package/bin/npm-cli.js" "$tree/package/bin/npx-cli.js" ;;
-      esac
-      tar -czf "$dest/$name-$version.tgz" -C "$tree" package
-      rm -rf "$tree"
+      tarball=${package%@*}-${package##*@}.tgz
+      served=$STATE/registry/$tarball
+      [[ -e $served ]] || served=$REGISTRY/$tarball
+      [[ -e $served ]] || { echo "npm error 404 No match found for $package" >&2; exit 1; }
+      cp "$served" "$dest/$tarball"
     done ;;
   ci) mkdir -p node_modules ;;
   config) [[ $* == "config get globalconfig" ]] && echo "$STATE/npmrc" ;;
 esac
 SH
 chmod +x "$STANDINS"/* "$WORK"/lib/*
+
+# The registry: the pinned node (a stand-in that says its version and runs npm-cli.js as the
+# stand-in npm) and npm. tarball DIR NAME-VERSION.tgz PATH CONTENT [PATH CONTENT]...: the
+# package/PATH files, executable, in DIR/NAME-VERSION.tgz.
+REGISTRY=$WORK/registry
+tarball() {
+  local dir=$1 name=$2 tree
+  tree=$(mktemp -d)
+  shift 2
+  while (($#)); do
+    mkdir -p "$(dirname "$tree/package/$1")"
+    printf '%s' "$2" >"$tree/package/$1"
+    chmod +x "$tree/package/$1"
+    shift 2
+  done
+  mkdir -p "$dir"
+  tar -czf "$dir/$name" -C "$tree" package
+  rm -rf "$tree"
+}
+NODE_TARBALL=node-linux-$ARCH-$PINNED_NODE.tgz NPM_TARBALL=npm-$PINNED_NPM.tgz
+NODE_STANDIN='#!/bin/bash
+[[ $1 == --version ]] && { echo v'$PINNED_NODE'; exit 0; }
+[[ $1 == *npm-cli.js ]] && { shift; NPM_OF=fetched exec "$STATE/lib/npm" "$@"; }
+'
+tarball "$REGISTRY" "$NODE_TARBALL" bin/node "$NODE_STANDIN"
+tarball "$REGISTRY" "$NPM_TARBALL" bin/npm-cli.js '' bin/npx-cli.js ''
+# The registry's own hashes of its tarballs (its dist.integrity), as set-up's file keeps them.
+REGISTRY_INTEGRITY=$(for t in "$REGISTRY"/*.tgz; do echo "$(basename "$t") sha512-$(openssl dgst -sha512 -binary "$t" | base64 -w0)"; done)
 
 # ---- one case: a machine state, set-up run on it --------------------------------------
 failures=0
@@ -130,13 +153,14 @@ check() { # check DESCRIPTION COMMAND...
 }
 
 # new_machine NAME: a checkout of the scripts and lock files, an empty dpkg, no node, no
-# runtime folder.
+# runtime folder; the hashes set-up checks the fetched Node against are the stand-in registry's.
 new_machine() {
   CASE=$1
   STATE=$WORK/cases/$CASE
   RUNTIME_DIR=
   mkdir -p "$STATE/system-bin" "$STATE/tmp" "$STATE/repo/scripts" "$STATE/repo/web" "$STATE/repo/tests/e2e"
   cp -r "$SCRIPTS/setup.sh" "$SCRIPTS/lib" "$STATE/repo/scripts/"
+  echo "$REGISTRY_INTEGRITY" >"$STATE/repo/scripts/lib/node-toolchain.integrity"
   cp "$REPO/web/package-lock.json" "$STATE/repo/web/"
   cp "$REPO/tests/e2e/package-lock.json" "$STATE/repo/tests/e2e/"
   ln -s "$WORK/lib" "$STATE/lib"
@@ -155,7 +179,7 @@ with_node() { # with_node VERSION: a system node and npm
 # setup STEP: runs it; its output (both streams) is appended to $STATE/out, its status in $status.
 setup() {
   echo "== setup.sh $1" >>"$STATE/out"
-  STATE=$STATE TMPDIR=$STATE/tmp XDG_RUNTIME_DIR=$RUNTIME_DIR PATH="$STATE/system-bin:$STANDINS:$TOOLS" \
+  STATE=$STATE REGISTRY=$REGISTRY TMPDIR=$STATE/tmp XDG_RUNTIME_DIR=$RUNTIME_DIR PATH="$STATE/system-bin:$STANDINS:$TOOLS" \
     "$TOOLS/bash" "$STATE/repo/scripts/setup.sh" "$1" >>"$STATE/out" 2>&1 </dev/null
   status=$?
 }
@@ -257,6 +281,34 @@ check "the message names npm pack, the packages and its exit status" \
   output_says "npm pack --silent --pack-destination"
 check "the message names the Node package fetched" output_says "node-linux-$ARCH@$PINNED_NODE npm@$PINNED_NPM\` failed with exit status 1"
 check "nothing is left half in .tools/node" test ! -e "$STATE/repo/.tools/node"
+
+# A fetched tarball that is not the one the checkout's hashes name is neither unpacked nor
+# run: the node or the npm tarball served altered (by the registry or a mirror between), or a
+# pin whose tarball has no hash yet.
+TAMPERED_NODE='#!/bin/bash
+touch "$STATE/tampered-node-ran"
+'${NODE_STANDIN#*$'\n'}
+for altered in node npm unlisted; do
+  new_machine "fetched-$altered-tarball-not-the-pinned-one"
+  all_installed; with_node 18.19.0
+  case $altered in
+    node) tarball "$STATE/registry" "$NODE_TARBALL" bin/node "$TAMPERED_NODE"
+      message="$NODE_TARBALL from the registry is not the one scripts/lib/node-toolchain.integrity names" ;;
+    npm) tarball "$STATE/registry" "$NPM_TARBALL" bin/npm-cli.js 'process.exit(0)' bin/npx-cli.js ''
+      message="$NPM_TARBALL from the registry is not the one scripts/lib/node-toolchain.integrity names" ;;
+    unlisted) sed -i "/^$NODE_TARBALL /d" "$STATE/repo/scripts/lib/node-toolchain.integrity"
+      message="scripts/lib/node-toolchain.integrity has no hash for $NODE_TARBALL" ;;
+  esac
+  setup build
+  check "build step fails" test "$status" -ne 0
+  check "the message names the tarball" output_says "setup: $message"
+  check "nothing is unpacked into .tools/node" test ! -e "$STATE/repo/.tools/node"
+  check "the fetched node never ran" test ! -e "$STATE/tampered-node-ran"
+  check "npm ci does not run" equals "$(ci_count)" 0
+done
+CASE=checkout
+check "the checkout keeps a hash for each pinned tarball this machine fetches" \
+  equals "$(grep -cE "^($NODE_TARBALL|$NPM_TARBALL) sha512-[A-Za-z0-9+/]{86}==\$" "$SCRIPTS/lib/node-toolchain.integrity")" 2
 
 new_machine dpkg-broken
 with_node 20.19.2
