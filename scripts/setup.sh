@@ -57,8 +57,8 @@ lock_dir() {
   fi
 }
 
-# Two builds started together must not install at the same time. The lock file is opened
-# without truncating it, and never through a link.
+# Two builds of this user (in any of its checkouts) started together must not install at the
+# same time. The lock file is opened without truncating it, and never through a link.
 SETUP_LOCK=$(lock_dir)/vantrel-setup.lock
 [[ ! -L $SETUP_LOCK ]] || fail "$SETUP_LOCK is a symbolic link: not following it (remove it)"
 exec 9>>"$SETUP_LOCK"
