@@ -56,9 +56,12 @@ print_summary() {
   grep -E '^(setup test|vitest|layers|e2e): |tests passed, .* failed out of' "$LOG" | sed 's/^/  /' || true
   say "the whole output: $LOG"
 }
+# Runs to its end whatever it meets: a process that ended before its kill, a command that
+# fails here, is no failure of the check, whose own status is the one it exits with.
 cleanup() {
   local status=$? pid waited mounts
-  trap - EXIT INT TERM HUP
+  trap - EXIT INT TERM HUP ERR
+  set +eEu +o pipefail
   # An interrupted stage ends first (its own process group), then whatever still runs in the root.
   if [[ -n ${STAGE_PID:-} ]] && kill -0 "$STAGE_PID" 2>/dev/null; then
     kill -TERM -- "-$STAGE_PID" 2>/dev/null || true

@@ -28,8 +28,40 @@ run_or_fail() {
   ((status == 0)) || fail "\`$*\` failed with exit status $status ($what)"
 }
 
-# Two builds started together must not install at the same time.
-exec 9>"${TMPDIR:-/tmp}/vantrel-setup.lock"
+# own_private_dir DIR: DIR is a folder (not a link) of this user that no one else may write to,
+# so that no one else can put a file or a link at a name in it.
+own_private_dir() {
+  local owner mode
+  [[ -d $1 && ! -L $1 ]] || return 1
+  read -r owner mode < <(stat -c '%u %a' -- "$1") || return 1
+  ((owner == EUID && (8#$mode & 8#022) == 0))
+}
+
+# lock_dir: where this user's set-up lock lives. Its runtime folder when it has one; else a
+# folder of its own in the temporary one, made with mode 700; else, when someone else took
+# that name, the checkout's .tools (only as shared as the scripts that run from it).
+lock_dir() {
+  local dir
+  if [[ -n ${XDG_RUNTIME_DIR:-} ]] && own_private_dir "$XDG_RUNTIME_DIR"; then
+    echo "$XDG_RUNTIME_DIR"
+    return
+  fi
+  dir=${TMPDIR:-/tmp}/vantrel-setup-$EUID
+  [[ -e $dir || -L $dir ]] || mkdir -m 700 -- "$dir" 2>/dev/null || true
+  if own_private_dir "$dir"; then
+    echo "$dir"
+  else
+    echo "setup: note: $dir is not a folder only this user may write to; locking in .tools instead" >&2
+    mkdir -p .tools
+    echo .tools
+  fi
+}
+
+# Two builds of this user (in any of its checkouts) started together must not install at the
+# same time. The lock file is opened without truncating it, and never through a link.
+SETUP_LOCK=$(lock_dir)/vantrel-setup.lock
+[[ ! -L $SETUP_LOCK ]] || fail "$SETUP_LOCK is a symbolic link: not following it (remove it)"
+exec 9>>"$SETUP_LOCK"
 flock 9
 
 BUILD_PACKAGES=(

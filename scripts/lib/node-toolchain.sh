@@ -3,10 +3,12 @@
 # ^20.19 or >= 22.12). When the system's Node is missing or older, a pinned Node and npm are
 # unpacked from their npm-registry packages into .tools/node of this checkout; the Makefile
 # puts .tools/node/bin first on the PATH for every step. The system's own Node is never replaced.
+# Each fetched tarball is unpacked only when it matches its hash in node-toolchain.integrity.
 
 NODE_TOOLS_DIR="$PWD/.tools/node"
 PINNED_NODE_VERSION=22.24.0
 PINNED_NPM_VERSION=10.9.11
+NODE_INTEGRITY_FILE=scripts/lib/node-toolchain.integrity
 
 # node_version_ok VERSION (as `node --version` prints it: v20.19.2)
 node_version_ok() {
@@ -24,11 +26,21 @@ node_package_arch() {
   case "$(uname -m)" in
     x86_64) echo x64 ;;
     aarch64) echo arm64 ;;
-    armv7l) echo armv7l ;;
-    ppc64le) echo ppc64le ;;
-    s390x) echo s390x ;;
+    # The registry's node-linux packages for other processors stop before Node 20.19.
     *) fail "no Node package for the processor $(uname -m): install Node ^20.19 or >= 22.12 first" ;;
   esac
+}
+
+# check_integrity TARBALL: stops set-up unless the tarball's sha512 is the one its line in
+# NODE_INTEGRITY_FILE gives (the registry's `dist.integrity` form: sha512-BASE64).
+check_integrity() {
+  local tarball=$1 name expected actual
+  name=$(basename "$tarball")
+  expected=$(awk -v name="$name" '$1 == name {print $2; exit}' "$NODE_INTEGRITY_FILE")
+  [[ -n "$expected" ]] || fail "$NODE_INTEGRITY_FILE has no hash for $name: not unpacking it"
+  actual=sha512-$(sha512sum "$tarball" | cut -c1-128 | tr a-f A-F | basenc --base16 -d | base64 -w0)
+  [[ "$actual" == "$expected" ]] \
+    || fail "$name from the registry is not the one $NODE_INTEGRITY_FILE names (its hash is $actual, not $expected): not unpacking it"
 }
 
 # Fetches the pinned Node and npm as registry tarballs (no install scripts run) with whatever
@@ -43,6 +55,8 @@ install_project_node() {
   echo "setup: fetching Node $PINNED_NODE_VERSION and npm $PINNED_NPM_VERSION into .tools/node"
   (cd "$work" && run_or_fail "fetching the pinned Node from the npm registry that \`npm config get registry\` names" \
     npm pack --silent --pack-destination "$work" "node-linux-$arch@$PINNED_NODE_VERSION" "npm@$PINNED_NPM_VERSION" >/dev/null)
+  check_integrity "$work/node-linux-$arch-$PINNED_NODE_VERSION.tgz"
+  check_integrity "$work/npm-$PINNED_NPM_VERSION.tgz"
   mkdir -p "$work/tree/bin" "$work/tree/npm"
   tar -xzf "$work/node-linux-$arch-$PINNED_NODE_VERSION.tgz" -C "$work" package/bin/node
   mv "$work/package/bin/node" "$work/tree/bin/node"
