@@ -294,3 +294,60 @@ test("a document with names outside the standard faces saves with embedded fonts
     // The CJK face's file is fetched only by a document with such text.
     assert.deepEqual(await app.executeScript(`return window.fetchedUrls.filter((url) => url.endsWith(".ttc"))`), []);
   }));
+
+// The lines the PDF prints whole, each found by its text and counted by the line boxes
+// of its text; and the party's column (under its label) ending before the dates' column.
+const PREVIEW_LINE_PROBLEMS = `
+const [texts, partyLabel] = arguments;
+const sheet = document.querySelector('[data-preview="sheet"]');
+const innermost = (text) => [...sheet.querySelectorAll("*")].find((el) => el.textContent === text && ![...el.children].some((c) => c.textContent === text));
+const lineCount = (el) => {
+  const tops = new Set();
+  const walker = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const range = document.createRange();
+    range.selectNodeContents(node);
+    for (const r of range.getClientRects()) tops.add(Math.round(r.top));
+  }
+  return tops.size;
+};
+const problems = [];
+for (const text of texts) {
+  const el = innermost(text);
+  if (!el) problems.push(JSON.stringify(text) + " not shown");
+  else if (lineCount(el) !== 1) problems.push(JSON.stringify(text) + " over " + lineCount(el) + " lines");
+}
+const party = innermost(partyLabel).parentElement.getBoundingClientRect();
+const dates = innermost("Dates").parentElement.getBoundingClientRect();
+if (party.right > dates.left + 0.5) problems.push("the name runs into the dates");
+return problems;`;
+
+test("the preview keeps the dates, Total Due and the banking labels on one line beside a long customer name, as the PDF does", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await seedBook(app);
+    await app.sql("UPDATE business_profile SET bank_branch_code = '250655', bank_account_type = 'Cheque / Current'");
+    await seedContact(app, "c-wca", "Western Cape Agricultural Cooperative Holdings and Distribution Services (Proprietary) Limited");
+    await app.sql(
+      "INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, po_number, created_at, updated_at) " +
+        "VALUES ('inv-wca', 'INV-0117', 'sent', '2026-12-17', '2027-01-16', 'c-wca', 'WCA-PO-2026/117', ?, ?)", [STAMP, STAMP]);
+    await app.sql("INSERT INTO quotes (id, number, status, issue_date, expiry_date, contact_id, reference, created_at, updated_at) " +
+        "VALUES ('q-wca', 'QUO-0117', 'sent', '2026-12-17', '2027-01-16', 'c-wca', 'WCA-RFQ-2026/117', ?, ?)", [STAMP, STAMP]);
+    for (const [id, parent] of [["l-inv", "invoice_id"], ["l-quo", "quote_id"]]) {
+      await app.sql(`INSERT INTO line_items (id, ${parent}, item_description, quantity, unit_price, tax_rate, created_at) VALUES (?, ?, 'Irrigation works', 1, 1000000085.14, 15, ?)`,
+        [id, parent === "invoice_id" ? "inv-wca" : "q-wca", STAMP]);
+    }
+
+    const documents = [
+      ["/invoices/inv-wca/preview", "Invoice INV-0117 · A4", "Billed To",
+        ["Issued: 17 Dec 2026", "Due: 16 Jan 2027", "PO: WCA-PO-2026/117", "Total Due", "Subtotal", "VAT (15%)", "Bank", "Account No.", "Branch Code", "Account Type"]],
+      ["/quotes/q-wca/preview", "Quote QUO-0117 · A4", "Prepared For",
+        ["Issued: 17 Dec 2026", "Valid Until: 16 Jan 2027", "Ref: WCA-RFQ-2026/117", "Subtotal", "VAT (15%)", "Total"]],
+    ];
+    for (const [route, title, partyLabel, lines] of documents) {
+      await app.goto(route);
+      await app.waitForText(title, { exact: true });
+      await app.waitForText("R 1,150,000,097.91", { within: '[data-preview="totals"]' });
+      await app.waitForPaint();
+      assert.deepEqual(await app.executeScript(PREVIEW_LINE_PROBLEMS, lines, partyLabel), [], route);
+    }
+  }));
