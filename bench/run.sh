@@ -38,10 +38,3 @@ BUILD_DIR="$BUILD_DIR" bash bench/scroll/run.sh
 
 echo "== memory (vantrel's processes beside a bare WebKitGTK window)"
 BUILD_DIR="$BUILD_DIR" bash bench/memory/run.sh ${MEMORY_BENCH_ARGS:---large-book}
-
-echo "== the page moved into a fresh web process after 10 visits (beside a full load of the page)"
-if [[ -z "${DISPLAY:-}" ]]; then
-  BUILD_DIR="$BUILD_DIR" GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1600x1000x24" node bench/memory/renewal.mjs
-else
-  BUILD_DIR="$BUILD_DIR" GSETTINGS_BACKEND=memory node bench/memory/renewal.mjs
-fi

@@ -136,8 +136,7 @@ function ended(pid) {
 
 /**
  * { kb, ownKb, processes: [{ pid, comm, kb, ownKb }] } for the tree under rootPid. A
- * process that ended between the listing and the reading (the old view's web process
- * after a move) is listed again.
+ * process that ended between the listing and the reading is listed again.
  */
 function measure(rootPid, attempts = 5) {
   const processes = processTree(rootPid).map((p) => {
@@ -268,11 +267,7 @@ async function visit(app, route) {
   const deadline = Date.now() + 15000;
   let previous = null;
   for (;;) {
-    // A script running while the page moves into its fresh view can come back unreadable.
-    const state = await app.executeScript(PAGE_STATE).catch((error) => {
-      if (/Could not parse script result/.test(error?.message ?? "")) return { route: null, text: "", loading: true };
-      throw error;
-    });
+    const state = await app.executeScript(PAGE_STATE);
     if (state.failed) throw new Error(`${route} shows an error: ${state.text.slice(0, 300)}`);
     if (state.route === route && !state.loading && state.text === previous) break;
     if (Date.now() > deadline) throw new Error(`${route} did not finish rendering within 15 s`);
@@ -280,16 +275,6 @@ async function visit(app, route) {
     await sleep(50);
   }
   await app.waitForPaint();
-}
-
-/**
- * A fresh view loads under the window's own after a visit past the page's count (the
- * move into a fresh process); a person reads the page for longer than it takes, so the
- * next visit or the work on this one waits until it has taken the window or was given up.
- */
-async function settleMove(app) {
-  await waitUntil(async () => (await app.driver.getAllWindowHandles()).length === 1,
-    { timeout: 30000, interval: 50, message: "a fresh view still loading" });
 }
 
 // In the page: the element the visit works on, marked, with its centre on screen; what
@@ -322,7 +307,6 @@ const workDone = {};
  * holds the user's work, and the next visit leaves it, as a person's does.
  */
 async function work(app, visitNumber) {
-  await settleMove(app);
   const target = await app.executeScript(WORK_TARGET);
   if (!target) return;
   workDone[target.kind] = (workDone[target.kind] ?? 0) + 1;
@@ -432,7 +416,6 @@ const PAGE_COUNTERS = `
     history: history.length,
   };`;
 
-// A page moved into a fresh process (after 50 visits) starts its counts afresh.
 const counters = async (app) => {
   if (!COUNTERS) return "";
   await app.executeScript(COUNT_SETUP);
@@ -519,8 +502,7 @@ async function measureVantrel({ largeBook }) {
     for (let i = 1; i <= VISITS; i++) {
       started = Date.now();
       await visit(app, list[(i - 1) % list.length]);
-      await settleMove(app);
-      if (WORKING) await work(app, i);
+          if (WORKING) await work(app, i);
       visitsMs += Date.now() - started;
       if (i % REPORT_EVERY === 0 && i % REST_EVERY !== 0 && i < VISITS) {
         const now = measure(app.pid);
@@ -587,8 +569,7 @@ async function pageMarkups() {
     const markups = [];
     for (const route of pages(INVOICE_ID)) {
       await visit(app, route);
-      await settleMove(app);
-      markups.push(await app.executeScript('return (document.querySelector("main") ?? document.body).innerHTML'));
+          markups.push(await app.executeScript('return (document.querySelector("main") ?? document.body).innerHTML'));
     }
     return markups;
   } finally {

@@ -1,6 +1,7 @@
 // Editing keeps what the user typed, on the real window: number fields of the line editor
 // and the document discount under real key events, with the default separators and with
-// a space and a decimal comma; the invoice form at 800 × 600 and 1024 × 768 (no control
+// a space and a decimal comma; a figure that cannot be worked out to the cent refused at
+// its field, typed or pasted; the invoice form at 800 × 600 and 1024 × 768 (no control
 // too narrow, none over another), a 5,000-character name in the lists, and list rows
 // opened from the keyboard.
 import assert from "node:assert/strict";
@@ -26,9 +27,10 @@ const TYPING = [
   { name: ".5", keys: [".5"], focused: shown(".5"), left: shown(".5"), price: [0.5, 0.5] },
   { name: "0.5", keys: ["0.5"], focused: shown("0.5"), left: shown("0.5"), price: [0.5, 0.5] },
   { name: "12.50", keys: ["12.50"], focused: shown("12.50"), left: shown("12.50"), price: [12.5, 12.5] },
-  // Under the default separators a comma groups thousands, so "12,50" is no number: the
-  // number stays at the last readable 12, and the text stays as typed, refused, also once left.
-  { name: "12,50", keys: ["12,50"], focused: unreadable("12,50"), left: unreadable("12,50"), price: [12, 12] },
+  // Under the default separators a comma groups thousands, so "12,50" is no number: it
+  // counts as 0 from the moment it is unreadable, and the text stays as typed, refused,
+  // also once left.
+  { name: "12,50", keys: ["12,50"], focused: unreadable("12,50"), left: unreadable("12,50"), price: [0, 0] },
   { name: "-3", keys: ["-3"], focused: shown("-3"), left: shown("-3"), price: [-3, -3] },
   { name: "1e3", keys: ["1e3"], focused: shown("1e3"), left: shown("1e3"), price: [1000, 1000] },
   { name: "clear and retype", keys: [Key.BACK_SPACE, "7"], focused: shown("7"), left: shown("7"), price: [7, 7] },
@@ -111,6 +113,67 @@ test("number fields keep the text as typed and the totals follow what parses", T
     ]);
   }));
 
+test("a figure that cannot be worked out to the cent is refused at its field, and no amount reads Infinity or NaN", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await app.goto("/");
+    await seedContact(app, "c-acme", "Acme Trading");
+    await app.goto("/invoices/new");
+    await app.waitForSelector(PRICE);
+    await pick(app, '[data-picker="contact"]', "Acme", "Acme Trading");
+    await typeOver(app, `${LINE} [data-col="description"]`, "Tiles");
+    const QUANTITY = `${LINE} [data-col="quantity"]`;
+    const refused = () =>
+      app.executeScript(
+        `return [...document.querySelectorAll("input[data-col]")].filter((f) => f.validationMessage === "Enter a number").map((f) => f.dataset.col)`);
+    const amounts = async () => ({
+      editor: Object.fromEntries(await totalsBox(app, '[data-totals="editor"]')),
+      form: Object.fromEntries(await totalsBox(app, '[data-totals="document"]')),
+      line: await app.executeScript(`return document.querySelector('${LINE} [data-col="total"]').textContent`),
+      strange: await app.executeScript(`return /Infinity|NaN/.test(document.body.innerText)`),
+    });
+
+    // 1e308 typed into Qty and pasted into Unit Price: no number, each refused, and counted as 0.
+    await typeOver(app, QUANTITY, "1e308");
+    await typeOver(app, `${LINE} [data-col="description"]`, "1e308");
+    await app.driver.actions().keyDown(Key.CONTROL).sendKeys("a").sendKeys("c").keyUp(Key.CONTROL).perform();
+    await typeOver(app, `${LINE} [data-col="description"]`, "Tiles");
+    const price = await app.waitForSelector(PRICE);
+    await price.click();
+    await price.sendKeys(Key.chord(Key.CONTROL, "a"));
+    await price.sendKeys(Key.chord(Key.CONTROL, "v"));
+    assert.equal(await app.executeScript(`return document.querySelector(arguments[0]).value`, PRICE), "1e308");
+    assert.deepEqual(await refused(), ["quantity", "unit-price"]);
+    let shown = await amounts();
+    assert.equal(shown.strange, false, "no Infinity or NaN on the page");
+    assert.equal(shown.editor.Total, "R 0.00");
+    assert.equal(shown.form.Total, "R 0.00");
+    assert.equal(shown.line, "R 0.00");
+    // The save is refused: the web view stops the submit at the first refused field.
+    await app.clickByText("Create Invoice", { exact: true });
+    await waitUntil(() =>
+      app.executeScript("return document.activeElement === document.querySelector(arguments[0])", QUANTITY), { message: "the refused quantity to take the focus" });
+    assert.deepEqual(await app.sql("SELECT COUNT(*) AS n FROM invoices"), [{ n: 0 }]);
+
+    // Each figure readable, their product beyond a hundred million: both refused.
+    await typeOver(app, QUANTITY, "20000");
+    await typeOver(app, PRICE, "10000");
+    assert.deepEqual(await refused(), ["quantity", "unit-price"]);
+    shown = await amounts();
+    assert.deepEqual([shown.strange, shown.editor.Total, shown.line], [false, "R 0.00", "R 0.00"]);
+
+    // Mended, it counts and saves, to the cent on the detail page.
+    await typeOver(app, PRICE, "1000.01");
+    assert.deepEqual(await refused(), []);
+    shown = await amounts();
+    assert.deepEqual([shown.editor.Total, shown.form.Total, shown.line], ["R 23,000,230.00", "R 23,000,230.00", "R 23,000,230.00"]);
+    await app.clickByText("Create Invoice", { exact: true });
+    await app.waitForText("Invoice created");
+    await app.waitForText("Tiles");
+    const detail = Object.fromEntries(await totalsBox(app, '[data-totals="document"]'));
+    assert.equal(detail["Total Due"], "R 23,000,230.00");
+    assert.equal(await app.executeScript(`return /Infinity|NaN/.test(document.body.innerText)`), false);
+  }));
+
 test("with a space and a decimal comma, amounts typed as they are shown are read, stored and totalled", TIMEOUT, (t) =>
   withApp(t, async (app) => {
     await app.goto("/");
@@ -138,12 +201,13 @@ test("with a space and a decimal comma, amounts typed as they are shown are read
     const totals = '[data-totals="editor"]';
     assert.deepEqual((await totalsBox(app, totals)).at(-1), ["Total", "R 1 192,56"]);
 
-    // No number in either form: kept as typed, and the web view refuses the form, pointing at the field.
+    // No number in either form: kept as typed, counted as 0, and the web view refuses the
+    // form, pointing at the field.
     await typeOver(app, PRICE, "18,5,0");
     await app.clickByText("Create Invoice", { exact: true });
     await waitUntil(() =>
       app.executeScript("return document.activeElement === document.querySelector(arguments[0])", PRICE), { message: "the refused price to take the focus" });
-    assert.deepEqual(await fieldState(app, PRICE, lineTotal), { text: "18,5,0", unreadable: true, focused: true, amount: "R 21,28" });
+    assert.deepEqual(await fieldState(app, PRICE, lineTotal), { text: "18,5,0", unreadable: true, focused: true, amount: "R 0,00" });
     assert.deepEqual(await app.sql("SELECT COUNT(*) AS n FROM invoices"), [{ n: 0 }]);
 
     await typeOver(app, PRICE, "18,50");

@@ -7,7 +7,7 @@ import { test } from "node:test";
 import { isDeepStrictEqual } from "node:util";
 import { Key } from "selenium-webdriver";
 
-import { STAMP, fieldValue, pick, seedContact, typeOver } from "./lib/flows.mjs";
+import { STAMP, clickAtCentre, fieldValue, pick, seedContact, typeOver } from "./lib/flows.mjs";
 import { waitUntil, withApp } from "./lib/index.mjs";
 import { focusWindow, xdotool } from "./lib/native.mjs";
 
@@ -303,17 +303,11 @@ test("Description keeps up with typing at 12 keys a second", TIMEOUT, (t) =>
     const text = "Kiln dried hardwood, planed all round, 38 x 152 mm";
     await app.goto("/products/new");
     await app.waitForSelector(field("product_description"));
-    const centre = (selector) => app.executeScript(`const r = document.querySelector(arguments[0]).getBoundingClientRect();
-      return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];`, selector);
-    const click = async (selector) => {
-      const [x, y] = await centre(selector);
-      await xdotool(["mousemove", "--window", app.mainWindow, String(x), String(y), "click", "1"]);
-    };
     await focusWindow(app.mainWindow);
-    await click(field("product_description"));
+    await clickAtCentre(app, field("product_description"));
     await waitUntil(() => app.executeScript("return document.activeElement?.id === arguments[0]", "product-product_description"), { message: "Description focused" });
     await xdotool(["type", "--delay", "150", "--", text], { timeout: 60000 });
-    await click(field("unit"));
+    await clickAtCentre(app, field("unit"));
     assert.equal(await fieldValue(app, field("product_description")), text);
     assert.equal(await fieldValue(app, field("unit")), "");
   }));

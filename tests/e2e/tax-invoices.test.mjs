@@ -1,8 +1,9 @@
 // Documents a bookkeeper can send, on the real window: a VAT vendor's invoice whose
 // figures add up to the cent on the detail page, in the list, in the preview and in the
 // saved PDF, headed TAX INVOICE (INVOICE without a VAT number); words printed as typed,
-// with no added hyphen; Japanese names printed as typed; an emoji refused before the
-// save dialog opens.
+// with no added hyphen; Japanese names printed as typed; signs only the CJK face has and
+// letters only one weight of a face has printed as typed, with no CJK letter beside
+// them; an emoji refused before the save dialog opens.
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
 import path from "node:path";
@@ -165,4 +166,24 @@ test("a Japanese customer and line print as typed, a long description wraps with
       app.executeScript(`return [...document.querySelectorAll("button")].find((b) => b.textContent.includes("Download PDF"))?.disabled === false`),
     { message: "the button usable again" });
     assert.deepEqual(await app.dialogs(), [], "no save dialog opened");
+  }));
+
+test("signs only the CJK face has, and letters only one weight has, print as typed without a CJK letter beside them", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await seedVendor(app, "4123456789");
+    // The customer prints bold, the lines regular. 𝖠 (mathematical sans-serif A) is only in
+    // the regular DejaVu face, 𝗕 (its bold) only in the bold one.
+    await seedContact(app, "c-sato", "Sato ㈱ 𝖠rchitects");
+    const lines = [["Floor tiling 45 ㎡", 45, 100], ["Stone 12 ㎏ 𝗕lock", 1, 50]];
+    await seedInvoice(app, { id: "inv-signs", number: "INV-0020", contactId: "c-sato", lines });
+
+    await app.goto("/invoices/inv-signs/preview");
+    await app.waitForText("Invoice INV-0020 · A4", { exact: true });
+    await app.waitForText("Sato ㈱ 𝖠rchitects", { within: '[data-preview="sheet"]' });
+    const { file, lines: printed } = await savePdf(app, "INV-0020");
+    assert.ok(printed.includes("Sato ㈱ 𝖠rchitects"), printed.join("\n"));
+    assert.ok(printed.some((line) => line.startsWith("Floor tiling 45 ㎡ 45 R 100.00")), printed.join("\n"));
+    assert.ok(printed.some((line) => line.startsWith("Stone 12 ㎏ 𝗕lock 1 R 50.00")), printed.join("\n"));
+    const fonts = execFileSync("pdffonts", [file], { encoding: "utf8" });
+    assert.match(fonts, /[A-Z]{6}\+WenQuanYiMicroHei/, "the CJK face came in for the signs alone");
   }));

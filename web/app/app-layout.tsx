@@ -2,11 +2,9 @@ import { Suspense } from "react";
 import { Outlet } from "react-router";
 import { AppHeader } from "./app-header";
 import { AppSidebar } from "./app-sidebar";
-import { usePageRenewal } from "./page-renewal";
 
 /** The frame of every page but the full-window previews: sidebar, header, scrolling page area. */
 export function AppLayout() {
-  usePageRenewal();
   return (
     <div className="flex h-full overflow-hidden bg-background">
       <AppSidebar />

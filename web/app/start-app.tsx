@@ -4,7 +4,6 @@
 import { createRoot } from "react-dom/client";
 import { createBrowserRouter } from "react-router";
 import { AppRoot } from "./app-root";
-import { announceFirstScreen } from "./page-renewal";
 import { queryClient } from "./query-client";
 import { preloadPages, routes } from "./routes";
 import { afterFirstScreen, databaseOpening } from "./start-up";
@@ -15,10 +14,7 @@ createRoot(document.getElementById("root")!).render(
   <AppRoot queryClient={queryClient} router={router} databaseOpening={databaseOpening} />,
 );
 
-// A page loading in a fresh view takes the window once it has drawn (page-renewal.ts).
-// Then the other pages' chunks, fetched while the user looks at the first one, so that no
-// first visit waits for its chunk (none when the book did not open: the gate's screen
-// stays). A chunk that cannot be had shows its page's error on the visit, as before.
-const firstScreen = afterFirstScreen();
-firstScreen.then(announceFirstScreen).catch(() => {});
-firstScreen.then(preloadPages).catch(() => {});
+// Once the first screen is drawn, the other pages' chunks, fetched while the user looks
+// at the first one, so that no first visit waits for its chunk (none when the book did
+// not open: the gate's screen stays). A chunk that cannot be had shows its page's error on the visit, as before.
+afterFirstScreen().then(preloadPages).catch(() => {});

@@ -6,8 +6,6 @@ export type NativeBody = ArrayBuffer | Uint8Array;
 
 interface WebshellBridge {
   invoke(command: string, args?: Record<string, unknown>, body?: NativeBody): Promise<unknown>;
-  /** The commands of the calls still waiting for their answer, one entry a call. */
-  waiting?(): string[];
 }
 
 declare global {
@@ -87,33 +85,4 @@ export function writeTextFile(path: string, contents: string): Promise<void> {
 /** Writes raw bytes; they cross the bridge as a buffer, not as JSON. */
 export function writeFile(path: string, data: Uint8Array): Promise<void> {
   return invoke<void>("plugin:fs|write_file", { path }, data);
-}
-
-/**
- * The commands of this page's native calls still waiting for their answer (a confirm
- * box or a save dialog on screen, a write running, a read), one entry a call; null when
- * the bridge cannot say.
- */
-export function nativeCallsWaiting(): string[] | null {
-  const waiting = globalThis.__webshell?.waiting;
-  return typeof waiting === "function" ? waiting() : null;
-}
-
-/** A native call that only reads: dropped with the page, the fresh page reads again. */
-export function isNativeRead(command: string): boolean {
-  return command === "plugin:sql|select";
-}
-
-/**
- * Asks the shell to load `path` in a fresh web process under this page, with `back` (the
- * paths a step back goes to, oldest first) as its history; rejects with the shell's
- * refusal (a call of this page still waiting for its answer).
- */
-export function renewWebProcess(path: string, back: readonly string[]): Promise<void> {
-  return invoke<void>("plugin:webview|renew_web_process", { path, back });
-}
-
-/** Tells the shell this page has drawn its first screen; whether it took the window. */
-export function announceRenewedPage(): Promise<boolean> {
-  return invoke<boolean>("plugin:webview|renewed_page_ready");
 }

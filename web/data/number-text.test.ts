@@ -23,6 +23,13 @@ const PLAIN: Reading[] = [
   ["abc", null],
   ["12a", null],
   ["1e400", null],
+  // Beyond what can be worked out to the cent (MAX_AMOUNT): no number, as 1e400 is.
+  ["1e308", null],
+  ["100000000.01", null],
+  ["-100000000.01", null],
+  ["1e9", null],
+  ["100000000", 1e8],
+  ["-1e8", -1e8],
 ];
 
 // One table per choice the settings page offers, with the texts a user of that choice types.
@@ -118,7 +125,7 @@ describe.each(TABLES)("parseNumberText with %s", (_name, setting, readings) => {
     expect(parseNumberText(text, setting)).toBe(expected);
   });
 
-  it.each([0, 18.5, -0.25, 1234567.891, 1e21, 1.5e-7])("reads back what it shows for %s", (value) => {
+  it.each([0, 18.5, -0.25, 1234567.891, 1e8, 1.5e-7])("reads back what it shows for %s", (value) => {
     expect(parseNumberText(formatNumberText(value, setting), setting)).toBe(value);
   });
 });

@@ -1,6 +1,7 @@
 // Numbers as the user types them into a field: written the way amounts are shown (the
 // settings' decimal separator, grouped by the thousand separator or not) or in the plain
 // form with a point. Stored values are plain numbers either way.
+import { isWorkableAmount } from "./cents";
 import type { NumberSeparators } from "./money";
 
 // The spaces a "space" thousand separator may arrive as: typed, or pasted from a program
@@ -40,12 +41,15 @@ function shownForm({ thousandSeparator: thousand, decimalSeparator: decimal }: N
   return form;
 }
 
-function finite(value: number): number | null {
-  return Number.isFinite(value) ? value : null;
+// A number beyond what can be worked out to the cent (1e308, 1e309) is read as no number,
+// as the web view's own input reads one beyond a double.
+function workable(value: number): number | null {
+  return isWorkableAmount(value) ? value : null;
 }
 
 /**
- * The number a field's text stands for, or null when it is no number in either form. The
+ * The number a field's text stands for, or null when it is no number in either form or
+ * one beyond `MAX_AMOUNT` (see cents.ts). The
  * shown form wins where both read the text: under "." thousands and "," decimals, "1.500"
  * is fifteen hundred, as the program would show it, while "1.5" can only be plain.
  * The empty text is no number here; what an emptied field means is the field's concern.
@@ -59,9 +63,9 @@ export function parseNumberText(text: string, separators: NumberSeparators): num
     const [, sign, whole = "", fraction = "", bareFraction, exponent = ""] = shown;
     const digits = thousand ? whole.replace(thousand, "") : whole;
     const decimals = bareFraction ?? fraction;
-    return finite(Number(`${sign}${digits || "0"}.${decimals || "0"}${exponent}`));
+    return workable(Number(`${sign}${digits || "0"}.${decimals || "0"}${exponent}`));
   }
-  return PLAIN.test(trimmed) ? finite(Number(trimmed)) : null;
+  return PLAIN.test(trimmed) ? workable(Number(trimmed)) : null;
 }
 
 /** A number as its field shows it: the settings' decimal separator, no grouping; nothing for NaN. */

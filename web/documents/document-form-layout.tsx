@@ -155,7 +155,7 @@ export function DocumentFormLayout({
           </div>
           <DocumentTotalsBox
             totals={editor.totals}
-            discountPercent={discountPercent}
+            discountPercent={editor.countedDiscountPercent}
             currency={currency}
             totalLabel="Total"
             className="@max-[45rem]:self-end"

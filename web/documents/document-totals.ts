@@ -17,7 +17,7 @@
 //  - Subtotal = Σ line net; discount = Subtotal × d, rounded; Taxable = Subtotal −
 //    discount; VAT = Σ line VAT; Total = Taxable + VAT.
 // The SQL of `lineAmountSql` is the same arithmetic in the same order.
-import { fromCents, roundToCents, roundToCentsSql } from "@/data";
+import { fromCents, isWorkableAmount, roundToCents, roundToCentsSql } from "@/data";
 import type { EditorLine } from "./editor-lines";
 import type { LineParentColumn } from "./line-items-sql";
 
@@ -97,7 +97,10 @@ export function computeDocumentCents(lines: readonly AmountFields[], docDiscount
 
 /** The document discount reduces every line's VAT base by the same percentage. */
 export function computeDocumentTotals(lines: readonly AmountFields[], docDiscountPercent: number): DocumentTotals {
-  const cents = computeDocumentCents(lines, docDiscountPercent);
+  return totalsOfCents(computeDocumentCents(lines, docDiscountPercent));
+}
+
+function totalsOfCents(cents: DocumentTotals): DocumentTotals {
   return {
     subtotal: fromCents(cents.subtotal),
     docDiscount: fromCents(cents.docDiscount),
@@ -106,6 +109,64 @@ export function computeDocumentTotals(lines: readonly AmountFields[], docDiscoun
     lineTotal: fromCents(cents.lineTotal),
     total: fromCents(cents.total),
   };
+}
+
+/** A number field of a line whose figures the totals cannot work out to the cent. */
+export type RefusedField = "quantity" | "unit_price" | "discount_percent" | "tax_rate";
+
+/** The lines and discount as the totals count them, and the fields that count as nothing. */
+export interface CountedDocument<T extends AmountFields> {
+  lines: T[];
+  /** Per line, in order: its fields refused, each counted as 0. */
+  refused: ReadonlySet<RefusedField>[];
+  docDiscountPercent: number;
+  docDiscountRefused: boolean;
+  totals: DocumentTotals;
+}
+
+const workableCents = (...cents: number[]) => cents.every((c) => isWorkableAmount(fromCents(c)));
+
+/**
+ * The document as an editor counts it while it is typed: a field whose figures cannot be
+ * worked out to the cent (data/cents.ts, `MAX_AMOUNT`) counts as 0 and is refused, as an
+ * unreadable one is. Step by step: quantity and price and their product (both refused),
+ * the amount after the line discount (the discount), the line's VAT and gross (the VAT
+ * rate), then the running totals (the line that takes one beyond: its quantity and
+ * price), and last the document discount. What is left can be worked out to the cent.
+ */
+export function countedDocument<T extends AmountFields>(lines: readonly T[], docDiscountPercent: number): CountedDocument<T> {
+  const counted: T[] = [];
+  const refused: Set<RefusedField>[] = [];
+  let subtotal = 0;
+  let taxTotal = 0;
+  for (const line of lines) {
+    let count = line;
+    const fields = new Set<RefusedField>();
+    const refuse = (...names: RefusedField[]) => {
+      for (const name of names) fields.add(name);
+      count = { ...count, ...Object.fromEntries(names.map((name) => [name, 0])) };
+    };
+    if (![line.quantity, line.unit_price, line.quantity * line.unit_price].every(isWorkableAmount)) refuse("quantity", "unit_price");
+    if (!isWorkableAmount(line.discount_percent) || !workableCents(lineCents(count).amount)) refuse("discount_percent");
+    const { net, vat, gross } = lineCents(count);
+    if (!isWorkableAmount(line.tax_rate) || !workableCents(net, vat, gross)) refuse("tax_rate");
+    const after = lineCents(count);
+    if (workableCents(subtotal + after.net, taxTotal + after.vat, subtotal + after.net + taxTotal + after.vat)) {
+      subtotal += after.net;
+      taxTotal += after.vat;
+    } else {
+      refuse("quantity", "unit_price");
+    }
+    counted.push(count);
+    refused.push(fields);
+  }
+  let totals = computeDocumentCents(counted, docDiscountPercent);
+  const docDiscountRefused =
+    !isWorkableAmount(docDiscountPercent) ||
+    !workableCents(totals.docDiscount, totals.taxableAmount, totals.taxTotal, totals.total);
+  const discount = docDiscountRefused ? 0 : docDiscountPercent;
+  if (docDiscountRefused) totals = computeDocumentCents(counted, 0);
+  return { lines: counted, refused, docDiscountPercent: discount, docDiscountRefused, totals: totalsOfCents(totals) };
 }
 
 /** Which document's lines a list read sums: the line column and the alias of the document row. */

@@ -67,7 +67,7 @@ describe("LineItemsEditor", () => {
     expect(latest.map((l) => l.item_description)).toEqual(["a", "renamed"]);
   });
 
-  it("reads a price and a discount typed as amounts are shown, and keeps an unreadable one as typed", () => {
+  it("reads a price and a discount typed as amounts are shown, and keeps an unreadable one as typed, counting 0", () => {
     setNumberSeparators({ thousandSeparator: " ", decimalSeparator: "," });
     try {
       renderEditor([{ ...newEditorLine(), quantity: 2 }]);
@@ -82,7 +82,7 @@ describe("LineItemsEditor", () => {
 
       fireEvent.change(price, { target: { value: "1 018,5,0" } });
       fireEvent.blur(price);
-      expect([latest[0].unit_price, price.value, price.validationMessage]).toEqual([1018.5, "1 018,5,0", "Enter a number"]);
+      expect([latest[0].unit_price, price.value, price.validationMessage]).toEqual([0, "1 018,5,0", "Enter a number"]);
     } finally {
       setNumberSeparators({ thousandSeparator: ",", decimalSeparator: "." });
     }
@@ -104,6 +104,70 @@ describe("LineItemsEditor", () => {
     renderEditor([{ ...newEditorLine(), unit_price: 100, tax_rate: 0 }], { withDiscount: false, discount: 50 });
     expect(document.querySelector('[data-total="discount"]')).toBeNull();
     expect(totalText("Total")).toBe("R 50.00");
+  });
+});
+
+describe("LineItemsEditor, a field it cannot read or work out to the cent", () => {
+  const fieldOf = (line: number, column: string) =>
+    document.querySelector<HTMLInputElement>(`[data-line-index="${line}"] [data-col="${column}"]`)!;
+  const amountsShown = () => [
+    ...["Subtotal (excl. VAT)", "Taxable Amount", "VAT", "Total"].map(totalText),
+    ...[...document.querySelectorAll('[data-col="amount"], [data-col="total"]')].map((cell) => cell.textContent),
+  ];
+
+  // Line 0: 1 × 1,234.50 at 15 % until a field is typed over; line 1: 2 × 50 at 15 %.
+  // [column, text]: each counts as 0 the moment it is typed, and the totals are line 1's.
+  it.each([
+    ["unit-price", "1,234.5.6"],
+    ["unit-price", "12a"],
+    ["quantity", "1..5"],
+    ["quantity", "1,5"],
+  ])("%s %j counts as 0 in the totals", (column, text) => {
+    renderEditor([
+      { ...newEditorLine(), unit_price: 1234.5 },
+      { ...newEditorLine(), quantity: 2, unit_price: 50 },
+    ]);
+    expect(totalText("Total")).toBe("R 1,534.68");
+    const field = fieldOf(0, column);
+    fireEvent.focus(field);
+    fireEvent.change(field, { target: { value: text } });
+    expect([field.value, field.validationMessage]).toEqual([text, "Enter a number"]);
+    expect(["Subtotal (excl. VAT)", "VAT", "Total"].map(totalText)).toEqual(["R 100.00", "R 15.00", "R 115.00"]);
+    expect(document.querySelector('[data-line-index="0"] [data-col="total"]')?.textContent).toBe("R 0.00");
+  });
+
+  // [what is typed, into which line and column, the fields refused]: figures beyond a
+  // hundred million, alone or worked out from others, are refused with the message of an
+  // unreadable number and count as 0; no amount on the editor reads Infinity or NaN.
+  it.each<[string, [number, string, string][], string[]]>([
+    ["1e308 in both", [[0, "quantity", "1e308"], [0, "unit-price", "1e308"]], ["0 quantity", "0 unit-price"]],
+    ["a price beyond", [[0, "unit-price", "100000000.01"]], ["0 unit-price"]],
+    ["their product beyond", [[0, "quantity", "20000"], [0, "unit-price", "10000"]], ["0 quantity", "0 unit-price"]],
+    ["the line with VAT beyond", [[0, "quantity", "1000"], [0, "unit-price", "99999.99"]], ["0 tax-rate"]],
+    ["a negative discount taking the amount beyond", [[0, "unit-price", "2000000"], [0, "discount", "-5000"]], ["0 discount"]],
+    ["the second line taking the total beyond", [[0, "unit-price", "70000000"], [1, "unit-price", "40000000"]], ["1 quantity", "1 unit-price"]],
+    ["a negative document discount taking the total beyond", [[0, "unit-price", "60000000"]], ["doc-discount"]],
+  ])("%s", (name, typing, refused) => {
+    renderEditor([{ ...newEditorLine(), tax_rate: 0 }, { ...newEditorLine(), unit_price: 0, tax_rate: 0 }]);
+    for (const [line, column, text] of typing) {
+      const field = fieldOf(line, column);
+      fireEvent.focus(field);
+      fireEvent.change(field, { target: { value: text } });
+      fireEvent.blur(field);
+    }
+    if (name.startsWith("the line with VAT")) fireEvent.change(fieldOf(0, "tax-rate"), { target: { value: "15" } });
+    if (name.includes("document discount")) fireEvent.change(document.querySelector('[data-col="doc-discount"]')!, { target: { value: "-100" } });
+    const marked = [...document.querySelectorAll<HTMLInputElement>("input[data-col]")]
+      .filter((input) => input.validationMessage === "Enter a number")
+      .map((input) => {
+        const line = input.closest("[data-line-index]")?.getAttribute("data-line-index");
+        return line === undefined || line === null ? input.dataset.col : `${line} ${input.dataset.col}`;
+      });
+    expect(marked).toEqual(refused);
+    const shown = amountsShown();
+    expect(shown.filter((text) => /Infinity|NaN/.test(text ?? ""))).toEqual([]);
+    // What is left adds up: the counted figures never pass a hundred million.
+    for (const text of shown) expect(Number(text!.replace(/[^\d.]/g, ""))).toBeLessThanOrEqual(1e8);
   });
 });
 

@@ -2,7 +2,7 @@ import { GripVerticalIcon, PlusIcon, Trash2Icon } from "lucide-react";
 import type { ReactNode } from "react";
 import { DEFAULT_CURRENCY } from "@/data";
 import { Button, Input, Money, NumberInput, Separator, cn } from "@/ui";
-import { computeDocumentTotals, lineGrossAmount, lineListAmount } from "./document-totals";
+import { countedDocument, lineGrossAmount, lineListAmount } from "./document-totals";
 import { newEditorLine, withProduct, type EditorLine } from "./editor-lines";
 import { ProductPicker } from "./product-picker";
 import type { ProductOption } from "./picker-options";
@@ -39,7 +39,9 @@ export function LineItemsEditor({
   onDocDiscountChange,
   currency = DEFAULT_CURRENCY,
 }: LineItemsEditorProps) {
-  const totals = computeDocumentTotals(items, docDiscountPercent);
+  // What cannot be worked out to the cent counts as nothing, and its field is refused.
+  const counted = countedDocument(items, docDiscountPercent);
+  const { totals } = counted;
   const money = (amount: number, prefix?: string) => <Money amount={amount} currency={currency} prefix={prefix} />;
 
   const update = (key: string, changes: Partial<EditorLine>) =>
@@ -74,47 +76,50 @@ export function LineItemsEditor({
 
           {items.length > 0 && (
             <div className="flex flex-col">
-              {items.map((line, index) => (
-                <div
-                  key={line._key}
-                  data-line-index={index}
-                  className={cn(GRID, "rounded-sm px-1 py-0.5 @max-[55rem]/lines:py-1.5", index % 2 === 1 && "bg-muted/40")}
-                >
-                  <GripVerticalIcon className="size-4 text-muted-foreground @max-[55rem]/lines:hidden" aria-hidden />
-                  <div className="contents @max-[55rem]/lines:col-span-2 @max-[55rem]/lines:block @max-[55rem]/lines:min-w-0">
-                    <ProductPicker value={line.product_id} onChange={(product) => pickProduct(line._key, product)} />
-                  </div>
-                  <Input
-                    data-col="description"
-                    aria-label="Description"
-                    className="h-7 px-1.5 text-xs @max-[55rem]/lines:col-span-5"
-                    placeholder="Description…"
-                    value={line.item_description}
-                    onChange={(e) => update(line._key, { item_description: e.target.value })}
-                  />
-                  <LineNumberCell column="quantity" label="Qty" step={0.01} value={line.quantity} onValue={(v) => update(line._key, { quantity: v })} />
-                  <LineNumberCell column="unit-price" label="Unit Price" step={0.01} value={line.unit_price} onValue={(v) => update(line._key, { unit_price: v })} />
-                  <LineAmountCell column="amount" label="Amount">
-                    {money(lineListAmount(line))}
-                  </LineAmountCell>
-                  <LineNumberCell column="discount" label="Disc%" max={100} step={0.5} value={line.discount_percent} onValue={(v) => update(line._key, { discount_percent: v })} />
-                  <LineNumberCell column="tax-rate" label="Tax%" max={100} step={0.5} value={line.tax_rate} onValue={(v) => update(line._key, { tax_rate: v })} />
-                  <LineAmountCell column="total" label="Total" className="font-medium">
-                    {money(lineGrossAmount(line))}
-                  </LineAmountCell>
-                  <Button
-                    type="button"
-                    variant="ghost"
-                    size="icon"
-                    aria-label="Delete line"
-                    data-action="delete-line"
-                    className="size-7"
-                    onClick={() => onChange(items.filter((l) => l._key !== line._key))}
+              {items.map((line, index) => {
+                const refused = counted.refused[index];
+                return (
+                  <div
+                    key={line._key}
+                    data-line-index={index}
+                    className={cn(GRID, "rounded-sm px-1 py-0.5 @max-[55rem]/lines:py-1.5", index % 2 === 1 && "bg-muted/40")}
                   >
-                    <Trash2Icon className="size-3.5" />
-                  </Button>
-                </div>
-              ))}
+                    <GripVerticalIcon className="size-4 text-muted-foreground @max-[55rem]/lines:hidden" aria-hidden />
+                    <div className="contents @max-[55rem]/lines:col-span-2 @max-[55rem]/lines:block @max-[55rem]/lines:min-w-0">
+                      <ProductPicker value={line.product_id} onChange={(product) => pickProduct(line._key, product)} />
+                    </div>
+                    <Input
+                      data-col="description"
+                      aria-label="Description"
+                      className="h-7 px-1.5 text-xs @max-[55rem]/lines:col-span-5"
+                      placeholder="Description…"
+                      value={line.item_description}
+                      onChange={(e) => update(line._key, { item_description: e.target.value })}
+                    />
+                    <LineNumberCell column="quantity" label="Qty" step={0.01} value={line.quantity} refused={refused.has("quantity")} onValue={(v) => update(line._key, { quantity: v })} />
+                    <LineNumberCell column="unit-price" label="Unit Price" step={0.01} value={line.unit_price} refused={refused.has("unit_price")} onValue={(v) => update(line._key, { unit_price: v })} />
+                    <LineAmountCell column="amount" label="Amount">
+                      {money(lineListAmount(counted.lines[index]))}
+                    </LineAmountCell>
+                    <LineNumberCell column="discount" label="Disc%" max={100} step={0.5} value={line.discount_percent} refused={refused.has("discount_percent")} onValue={(v) => update(line._key, { discount_percent: v })} />
+                    <LineNumberCell column="tax-rate" label="Tax%" max={100} step={0.5} value={line.tax_rate} refused={refused.has("tax_rate")} onValue={(v) => update(line._key, { tax_rate: v })} />
+                    <LineAmountCell column="total" label="Total" className="font-medium">
+                      {money(lineGrossAmount(counted.lines[index]))}
+                    </LineAmountCell>
+                    <Button
+                      type="button"
+                      variant="ghost"
+                      size="icon"
+                      aria-label="Delete line"
+                      data-action="delete-line"
+                      className="size-7"
+                      onClick={() => onChange(items.filter((l) => l._key !== line._key))}
+                    >
+                      <Trash2Icon className="size-3.5" />
+                    </Button>
+                  </div>
+                );
+              })}
             </div>
           )}
         </div>
@@ -153,6 +158,7 @@ export function LineItemsEditor({
                   step={0.5}
                   className="h-6 w-16 px-1.5 text-right text-xs"
                   value={docDiscountPercent}
+                  refused={counted.docDiscountRefused}
                   onValueChange={onDocDiscountChange}
                 />
                 %
@@ -180,6 +186,7 @@ function LineNumberCell({
   max,
   step,
   value,
+  refused,
   onValue,
 }: {
   column: string;
@@ -187,6 +194,7 @@ function LineNumberCell({
   max?: number;
   step: number;
   value: number;
+  refused: boolean;
   onValue: (value: number) => void;
 }) {
   return (
@@ -200,6 +208,7 @@ function LineNumberCell({
         step={step}
         className="h-7 px-1.5 text-right text-xs"
         value={value}
+        refused={refused}
         onValueChange={onValue}
       />
     </label>

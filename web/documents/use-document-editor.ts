@@ -5,7 +5,7 @@ import { useCallback, useEffect, useState, type BaseSyntheticEvent } from "react
 import { useForm, type DefaultValues, type Path, type PathValue, type UseFormReturn } from "react-hook-form";
 import { DEFAULT_CURRENCY, withDefault } from "@/data";
 import { useRecordForm } from "@/ui";
-import { computeDocumentTotals, type DocumentTotals } from "./document-totals";
+import { countedDocument, type DocumentTotals } from "./document-totals";
 import { newEditorLine, toEditorLines, toLineItemInputs, type EditorLine } from "./editor-lines";
 import type { LineItem, LineItemInput } from "./line-items";
 import type { DocumentInput } from "./document-input";
@@ -55,6 +55,8 @@ export interface DocumentEditor {
   setLines: (lines: EditorLine[]) => void;
   number: string;
   discountPercent: number;
+  /** The discount the totals count: 0 while the typed one is refused. */
+  countedDiscountPercent: number;
   currency: string;
   totals: DocumentTotals;
   saving: boolean;
@@ -117,9 +119,10 @@ export function useDocumentEditor<TValues extends DocumentInput, TProposal exten
   });
 
   const number = fields.watch("number");
-  const discountPercent = fields.watch("discount_percent") ?? 0;
+  const typedDiscount = fields.watch("discount_percent") ?? 0;
   const currency = withDefault(fields.watch("currency"), DEFAULT_CURRENCY);
-  const totals = computeDocumentTotals(lines, discountPercent);
+  // As the line editor counts them: what cannot be worked out to the cent counts as nothing.
+  const { totals, docDiscountPercent: countedDiscount } = countedDocument(lines, typedDiscount);
 
   return {
     form,
@@ -129,7 +132,8 @@ export function useDocumentEditor<TValues extends DocumentInput, TProposal exten
       lines,
       setLines,
       number,
-      discountPercent,
+      discountPercent: typedDiscount,
+      countedDiscountPercent: countedDiscount,
       currency,
       totals,
       saving: record.saving,

@@ -1,6 +1,6 @@
 // CSV export of the invoice list: every invoice of the current tab and search, unpaged,
 // saved where the user chooses in the native save dialog.
-import { saveDialog, writeTextFile } from "@/data";
+import { centsText, saveDialog, writeTextFile } from "@/data";
 import { listInvoicesForExport } from "./repository";
 import type { InvoiceExportRow, InvoiceListParams } from "./types";
 
@@ -27,8 +27,8 @@ export function csvField(value: unknown): string {
   return /[",\n\r]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text;
 }
 
-/** Fixed two decimals from the exact double, ties away from zero, no grouping. */
-function amount(value: number): string {
+/** A percentage: fixed two decimals from the exact double, no grouping. */
+function percent(value: number): string {
   return value.toFixed(2);
 }
 
@@ -46,12 +46,13 @@ export function buildInvoicesCsv(rows: readonly InvoiceExportRow[]): string {
         row.issue_date,
         row.due_date,
         row.status,
-        amount(row.subtotal_excl_vat),
-        amount(row.vat_amount),
-        amount(row.doc_discount_percent),
-        amount(row.total),
-        amount(row.amount_paid),
-        amount(row.outstanding),
+        // Money to the cent by the one rule, so that Total less Amount Paid is Outstanding.
+        centsText(row.subtotal_excl_vat),
+        centsText(row.vat_amount),
+        percent(row.doc_discount_percent),
+        centsText(row.total),
+        centsText(row.amount_paid),
+        centsText(row.outstanding),
         row.po_number,
         row.reference,
       ]),

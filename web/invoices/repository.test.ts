@@ -323,3 +323,35 @@ describe("reads", () => {
     });
   });
 });
+
+describe("the CSV row reconciles", () => {
+  // [line: quantity × unit price, payments]: payments whose binary value lies a hair below
+  // the half cent their decimal ends in, and plain ones.
+  it.each<[number, number, number[], string[]]>([
+    [1, 10, [1.005], ["10.00", "1.01", "8.99"]],
+    [1, 10, [2.675], ["10.00", "2.68", "7.32"]],
+    [1, 10, [0.125, 0.125], ["10.00", "0.25", "9.75"]],
+    [3, 33.33, [8.345], ["99.99", "8.35", "91.64"]],
+    [1.5, 99.95, [149.925], ["149.93", "149.93", "0.00"]],
+    [1, 100, [50], ["100.00", "50.00", "50.00"]],
+  ])("%d × %d paid %j: Total less Amount Paid is Outstanding", async (quantity, unitPrice, payments, [total, paid, outstanding]) => {
+    const id = await createInvoice(
+      newInvoice({ status: "partiallyPaid" }),
+      [lineInput("x", { quantity, unit_price: unitPrice, tax_rate: 0 })],
+      false,
+    );
+    for (const amount of payments) {
+      await executeSql("INSERT INTO payments (id, invoice_id, amount, date, created_at) VALUES (?, ?, ?, '2027-03-06', ?)", [
+        newUuid(),
+        id,
+        amount,
+        "2027-03-06T00:00:00.000Z",
+      ]);
+    }
+    const [, line] = buildInvoicesCsv(await listInvoicesForExport({ status: "all" })).split("\r\n");
+    const fields = line.split(",");
+    expect([fields[8], fields[9], fields[10]]).toEqual([total, paid, outstanding]);
+    const cents = (text: string) => Math.round(Number(text) * 100);
+    expect(cents(fields[8]) - cents(fields[9])).toBe(cents(fields[10]));
+  });
+});

@@ -106,6 +106,11 @@ describe("the faces", () => {
     ["Japanese", "山田商事株式会社", ["LiberationSans", "LiberationSans-Bold", "WenQuanYiMicroHei"]],
     ["Chinese", "北京贸易有限公司", ["LiberationSans", "LiberationSans-Bold", "WenQuanYiMicroHei"]],
     ["Korean", "대한상사", ["LiberationSans", "LiberationSans-Bold", "WenQuanYiMicroHei"]],
+    // Signs only the CJK face has bring it in without a CJK letter beside them.
+    ["CJK signs", "Sato ㈱ 45 ㎡ 12 ㎏", ["LiberationSans", "LiberationSans-Bold", "WenQuanYiMicroHei"]],
+    // 𝖠 is only in the regular DejaVu face, 𝗕 only in the bold one: each prints in the
+    // weight that has it, in bold texts and regular ones alike.
+    ["letters of one weight", "𝖠 and 𝗕", ["DejaVuSans", "DejaVuSans-Bold", "LiberationSans", "LiberationSans-Bold"]],
   ] as const)("%s text prints as stored, %s", async (_name, text, faces) => {
     const biz = business({ name: text });
     for (const pdf of [

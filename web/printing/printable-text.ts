@@ -1,7 +1,8 @@
-// Text that no font of a printed document has (an emoji, say) would print as a box. Such
+// Text that no face of a printed document has (an emoji, say) would print as a box. Such
 // a document is refused before the save dialog opens, with the field and its characters
 // named, so that nothing is saved with boxes in it.
 import type { DocumentPdfRequest } from "./pdf-render";
+import { unprintableCharacters } from "./document-faces";
 import { fitsWinAnsi } from "./win-ansi";
 
 /** A text the document prints, with the name the user knows its field by. */
@@ -46,30 +47,16 @@ export function printedFields(request: DocumentPdfRequest): PrintedField[] {
   return fields;
 }
 
-function covered(ranges: readonly (readonly [number, number])[], point: number): boolean {
-  let low = 0;
-  let high = ranges.length - 1;
-  while (low <= high) {
-    const middle = (low + high) >> 1;
-    const [first, last] = ranges[middle];
-    if (point < first) high = middle - 1;
-    else if (point > last) low = middle + 1;
-    else return true;
-  }
-  return false;
-}
-
-// Line breaks and tabs are the layout's, not glyphs.
-const LAYOUT = new Set(["\n", "\r", "\t"]);
-
-/** The refusal for a document with text no embedded font prints, or null when all of it prints. */
+/** The refusal for a document with text no face of it prints, or null when all of it
+ *  prints. A field is checked in both weights, by the choice the document's faces are
+ *  made by, so a character that prints in neither is refused before the dialog opens. */
 export async function unprintableText(request: DocumentPdfRequest): Promise<string | null> {
   const fields = printedFields(request).filter((f): f is { field: string; text: string } => !!f.text && !fitsWinAnsi(f.text));
   if (fields.length === 0) return null;
-  const { default: ranges } = await import("virtual:document-font-coverage");
+  const { default: coverage } = await import("virtual:document-font-coverage");
   const refused = fields
     .map(({ field, text }) => {
-      const characters = [...new Set([...text].filter((c) => !LAYOUT.has(c) && !covered(ranges, c.codePointAt(0)!)))];
+      const characters = unprintableCharacters(text, coverage);
       return characters.length ? `${field}: ${characters.join(" ")}` : null;
     })
     .filter((line): line is string => line !== null);

@@ -16,6 +16,7 @@ import {
   Textarea,
   useRecordForm,
 } from "@/ui";
+import { isWorkableAmount } from "@/data";
 import { useCategoryOptions, useCreateProduct, useDefaultTaxRate, useProduct, useUpdateProduct } from "./hooks";
 import { productPricing } from "./pricing";
 import { PricingStrip } from "./pricing-strip";
@@ -88,11 +89,24 @@ function ProductForm({ editId }: { editId?: string }) {
     control,
     name: ["name", "unit_price", "cost", "tax_rate", "is_tax_inclusive", "stock_tracked"],
   });
-  const pricing = productPricing({ unit_price: price, cost, tax_rate: rate, is_tax_inclusive: inclusive });
+  // An emptied or unreadable field holds NaN, which the strip counts as 0. A price whose
+  // figures cannot be worked out to the cent is refused, and the strip hides as for 0.
+  const typed = (value: number) => (Number.isFinite(value) ? value : 0);
+  const pricing = productPricing({ unit_price: typed(price), cost: typed(cost), tax_rate: typed(rate), is_tax_inclusive: inclusive });
+  const priceRefused = ![pricing.excludingVat, pricing.vat, pricing.includingVat].every(isWorkableAmount);
   const title = isNew ? "New Product / Service" : name || "Edit Product";
 
   const numberInput = (field: NumberField, limits: { max?: number; step: number }, onInput?: () => void) => (
-    <FormNumberInput id={`product-${field}`} control={control} name={field} min={0} max={limits.max} step={limits.step} onInput={onInput} />
+    <FormNumberInput
+      id={`product-${field}`}
+      control={control}
+      name={field}
+      min={0}
+      max={limits.max}
+      step={limits.step}
+      refused={field === "unit_price" && priceRefused}
+      onInput={onInput}
+    />
   );
 
   return (
@@ -162,7 +176,7 @@ function ProductForm({ editId }: { editId?: string }) {
 
       <RecordSection
         title="Pricing"
-        footer={price > 0 && <PricingStrip pricing={pricing} rate={rate} money={money} margin={cost > 0} />}
+        footer={!priceRefused && typed(price) > 0 && <PricingStrip pricing={pricing} rate={typed(rate)} money={money} margin={typed(cost) > 0} />}
       >
         <FormField label="Selling Price" htmlFor="product-unit_price">
           {numberInput("unit_price", { step: 0.01 })}

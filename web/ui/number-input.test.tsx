@@ -60,7 +60,8 @@ const fieldState = (field: HTMLInputElement) => ({
 
 const save = () => fireEvent.click(screen.getByText("Save"));
 
-/** [text typed, number the form gets]; null: no number, the last one (7) stays and the submit is stopped. */
+/** [text typed, number the form gets]; null: no number, which counts as 0 (the field's
+ *  `emptyValue`) from then on, and the submit is stopped. */
 type Typed = [string, number | null];
 
 const TYPING: [string, string, string, Typed[]][] = [
@@ -75,9 +76,9 @@ describe.each(TYPING)('NumberInput with the separators "%s" and "%s" (%s)', (tho
     setNumberSeparators({ thousandSeparator, decimalSeparator });
     const field = renderField({ step: 0.01 });
     typeAndLeave(field, text);
-    // Left as typed either way: nothing is rewritten, nothing becomes 0.
+    // Left as typed either way: nothing is rewritten.
     if (expected === null) {
-      expect(latest).toBe(7);
+      expect(latest).toBe(0);
       expect(fieldState(field)).toEqual({ text, message: "Enter a number", marked: true });
       save();
       expect(submitted).toEqual([]);
@@ -105,7 +106,10 @@ describe("NumberInput limits", () => {
     ["12,5", { min: 0, max: 100, step: 0.5 }, ""],
     ["18 500,01", { min: 0, step: 0.01 }, ""],
     ["0,3", { step: 0.1 }, ""],
-    ["123 456 789,12", { min: 0, step: 0.01 }, ""],
+    ["12 345 678,12", { min: 0, step: 0.01 }, ""],
+    // Beyond what can be worked out to the cent: as unreadable as "abc".
+    ["123 456 789,12", { min: 0, step: 0.01 }, "Enter a number"],
+    ["1e308", { min: 0, step: 0.01 }, "Enter a number"],
     ["-36 500", { min: -36500, max: 36500 }, ""],
   ])("%j within %j: %j", (text, constraints, message) => {
     setNumberSeparators({ thousandSeparator: " ", decimalSeparator: "," });
@@ -143,6 +147,17 @@ describe("NumberInput, emptied and set from elsewhere", () => {
     typeAndLeave(field, "");
     expect(latest).toBeNaN();
     expect(fieldState(field)).toEqual({ text: "", message: "", marked: false });
+  });
+
+  it.each([
+    [0, "1,234.5.6"],
+    [Number.NaN, "1,234.5.6"],
+    [0, "1e308"],
+  ])("counts an unreadable text as what an emptied field counts as (%s): %j", (emptyValue, text) => {
+    const field = renderField({ step: 0.01, emptyValue });
+    typeAndLeave(field, text);
+    expect(latest).toBe(emptyValue);
+    expect(fieldState(field)).toEqual({ text, message: "Enter a number", marked: true });
   });
 
   it("shows a number set from elsewhere with the decimal separator, over an unreadable text", () => {

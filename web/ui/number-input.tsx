@@ -28,10 +28,17 @@ export type NumberInputProps = Omit<
     /** Called with every number the text reads as; an emptied field gives `emptyValue`. */
     onValueChange: (value: number) => void;
     /**
-     * What an emptied field stands for: 0 by default, shown as 0 once the field is left; a
-     * form passes NaN, which stays empty and which the database then refuses on save.
+     * What an emptied or unreadable field stands for: 0 by default, an emptied one shown as
+     * 0 once the field is left; a form passes NaN, which stays empty and which the database
+     * then refuses on save.
      */
     emptyValue?: number;
+    /**
+     * The figures worked out from this value (a line's amount, a document's total) cannot
+     * be worked out to the cent: the field is marked as one that holds no number, and
+     * whoever works them out counts it as nothing.
+     */
+    refused?: boolean;
   };
 
 /** The text being typed, the number it last stood for and the separators it was typed with. */
@@ -44,8 +51,10 @@ interface Draft {
 /**
  * A number field that takes a number written as the program shows amounts (the settings'
  * decimal separator, grouped by their thousand separator or not) or plainly with a point,
- * and never rewrites what is being typed. A text that is no number keeps its last number,
- * stays on screen and is marked invalid; so is a number outside `min`, `max` or `step`.
+ * and never rewrites what is being typed. A text that is no number, or one beyond what
+ * can be worked out to the cent (`parseNumberText`), counts as `emptyValue` from the
+ * moment it is typed, stays on screen and is marked invalid; a number outside `min`,
+ * `max` or `step` is marked too.
  * The web view then refuses to submit the form, with the field's message, as it does for
  * its own inputs. (Its number input cannot be used: it reads "18,50" as nothing.)
  */
@@ -53,6 +62,7 @@ export function NumberInput({
   value,
   onValueChange,
   emptyValue = 0,
+  refused = false,
   min,
   max,
   step,
@@ -74,7 +84,9 @@ export function NumberInput({
   if (text.trim() !== "") {
     const typed = parseNumberText(text, separators);
     message =
-      typed === null ? NOT_A_NUMBER_MESSAGE : constraintMessage(typed, { min, max, step }, (limit) => formatNumberText(limit, separators));
+      typed === null || refused
+        ? NOT_A_NUMBER_MESSAGE
+        : constraintMessage(typed, { min, max, step }, (limit) => formatNumberText(limit, separators));
   }
 
   const element = useRef<HTMLInputElement | null>(null);
@@ -92,9 +104,7 @@ export function NumberInput({
 
   const change = (event: ChangeEvent<HTMLInputElement>) => {
     const typed = event.target.value;
-    let next = value;
-    if (typed.trim() === "") next = emptyValue;
-    else next = parseNumberText(typed, getNumberSeparators()) ?? value;
+    const next = typed.trim() === "" ? emptyValue : (parseNumberText(typed, getNumberSeparators()) ?? emptyValue);
     setDraft({ text: typed, value: next, separators: shownNumberSeparators() });
     if (!Object.is(next, value)) onValueChange(next);
   };

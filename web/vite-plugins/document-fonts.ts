@@ -13,9 +13,9 @@ import type { Plugin } from "vite";
 // in the page's build, the address of a file of the build (so it is embedded with the
 // rest, and fetched only when a document needs it); in Node (the tests, the benchmarks'
 // Node bundle), the file's own path, which the renderer reads from disk.
-// "virtual:document-font-coverage" gives the code points the embedded fonts have, as
-// ranges, so that a document can be checked before it is saved: a character none of
-// them has would print as a box.
+// "virtual:document-font-coverage" gives the code points each embedded face has, as
+// ranges, face by face: a document's faces are chosen from them, weight by weight, and a
+// document is checked against that choice before it is saved (printing/document-faces.ts).
 const ID = "virtual:document-fonts";
 const RESOLVED = `\0${ID}`;
 const COVERAGE_ID = "virtual:document-font-coverage";
@@ -33,21 +33,24 @@ const FILES = {
 /** The face of a collection the documents print with. */
 export const CJK_FACE = "WenQuanYiMicroHei";
 
-/** [first, last] code point ranges that at least one embedded font has a glyph for. */
-function coverageRanges(): [number, number][] {
-  const points = new Set<number>();
-  for (const [, file] of Object.values(FILES)) {
-    let font = fontkit.create(readFileSync(file)) as fontkit.Font | fontkit.FontCollection;
-    if ("fonts" in font) font = font.fonts.find((face) => face.postscriptName === CJK_FACE) ?? font.fonts[0];
-    for (const point of font.characterSet) if (font.hasGlyphForCodePoint(point)) points.add(point);
-  }
+/** [first, last] code point ranges of the characters the face has a glyph for, as the
+ *  renderer asks it (fontkit's hasGlyphForCodePoint). */
+function faceRanges(file: string): [number, number][] {
+  let font = fontkit.create(readFileSync(file)) as fontkit.Font | fontkit.FontCollection;
+  if ("fonts" in font) font = font.fonts.find((face) => face.postscriptName === CJK_FACE) ?? font.fonts[0];
+  const points = font.characterSet.filter((point) => font.hasGlyphForCodePoint(point)).sort((a, b) => a - b);
   const ranges: [number, number][] = [];
-  for (const point of [...points].sort((a, b) => a - b)) {
+  for (const point of points) {
     const last = ranges[ranges.length - 1];
     if (last && last[1] === point - 1) last[1] = point;
-    else ranges.push([point, point]);
+    else if (!last || last[1] !== point) ranges.push([point, point]);
   }
   return ranges;
+}
+
+/** Each face's ranges, by the names of `FILES`. */
+function coverage(): Record<string, [number, number][]> {
+  return Object.fromEntries(Object.entries(FILES).map(([name, [, file]]) => [name, faceRanges(file)]));
 }
 
 function missingFiles(): string | null {
@@ -71,7 +74,7 @@ export function documentFonts(): Plugin {
       if (id !== RESOLVED && id !== COVERAGE_RESOLVED) return null;
       const missing = missingFiles();
       if (missing) throw new Error(missing);
-      if (id === COVERAGE_RESOLVED) return `export default ${JSON.stringify(coverageRanges())};`;
+      if (id === COVERAGE_RESOLVED) return `export default ${JSON.stringify(coverage())};`;
       const entries = Object.entries(FILES);
       if (building && !options?.ssr) {
         return [

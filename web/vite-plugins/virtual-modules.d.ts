@@ -6,8 +6,9 @@ declare module "virtual:document-fonts" {
   export default fonts;
 }
 
-/** The code points the embedded fonts print, as sorted [first, last] ranges (document-fonts.ts). */
+/** The code points each embedded face prints, as sorted [first, last] ranges, by the
+ *  names of "virtual:document-fonts" (document-fonts.ts). */
 declare module "virtual:document-font-coverage" {
-  const ranges: readonly (readonly [number, number])[];
-  export default ranges;
+  const coverage: Readonly<Record<"sansRegular" | "sansBold" | "symbolsRegular" | "symbolsBold" | "cjk", readonly (readonly [number, number])[]>>;
+  export default coverage;
 }

@@ -38,29 +38,16 @@ constexpr std::string_view kBridgeScript = R"JS((function () {
     var response = fetch_("@ORIGIN@@PATH@", { __proto__: null, method: "POST", body: bytes, headers: headers });
     answered(apply(then, response, [function (r) { return apply(text, r, []); }]), resolve, reject);
   }
-  // The commands of the calls still waiting for their answer, one entry a call.
-  var waiting = [], indexOf = Array.prototype.indexOf, splice = Array.prototype.splice;
-  var slice = Array.prototype.slice, push = Array.prototype.push;
-  function awaited(cmd, settle) {
-    return function (value) {
-      var at = apply(indexOf, waiting, [cmd]);
-      if (at >= 0) apply(splice, waiting, [at, 1]);
-      settle(value);
-    };
-  }
   function invoke(command, args, body) {
-    return new Promise_(function (outerResolve, outerReject) {
-      var cmd, argsText, bytes = null, resolve, reject;
+    return new Promise_(function (resolve, reject) {
+      var cmd, argsText, bytes = null;
       try {
         cmd = String_(command);
-        apply(push, waiting, [cmd]);
-        resolve = awaited(cmd, outerResolve);
-        reject = awaited(cmd, outerReject);
         argsText = stringify(args == null ? {} : args, replacer);
         if (body instanceof Buffer) bytes = new Bytes(body);
         else if (isView(body)) bytes = new Bytes(body.buffer, body.byteOffset, body.byteLength);
       } catch (error) {
-        (reject || outerReject)(error);
+        reject(error);
         return;
       }
       if (bytes) {
@@ -71,7 +58,7 @@ constexpr std::string_view kBridgeScript = R"JS((function () {
     });
   }
   Object.defineProperty(window, "__webshell", {
-    value: Object.freeze({ invoke: invoke, waiting: function () { return apply(slice, waiting, []); } }),
+    value: Object.freeze({ invoke: invoke }),
     writable: false, enumerable: false, configurable: false
   });
 })();

@@ -16,32 +16,10 @@ import { waitUntil, withTimeout } from "./wait.mjs";
 
 export { E2E_DIR, defaultBinary } from "./processes.mjs";
 
-/**
- * After many visits the program moves its page into a fresh view: a new browsing context
- * for WebDriver, the old one gone. Every command of the session (the facade's, the page
- * helpers', a test's own) then follows the page there and runs again; a command refused
- * that way never reached the page, so running it again does it once.
- */
-function followMovedPage(driver) {
-  const execute = driver.execute.bind(driver);
-  driver.execute = async (command) => {
-    try {
-      return await execute(command);
-    } catch (error) {
-      if (error?.name !== "NoSuchWindowError") throw error;
-      const handles = await driver.getAllWindowHandles();
-      if (handles.length !== 1) throw error;
-      await driver.switchTo().window(handles[0]);
-      return execute(command);
-    }
-  };
-}
-
 class App {
   constructor(fields) {
     Object.assign(this, fields);
     this.stopped = false;
-    followMovedPage(this.driver);
   }
 
   // ---- page -------------------------------------------------------------------

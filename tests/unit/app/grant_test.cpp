@@ -9,7 +9,7 @@ webshell::CallOrigin main_local() { return {"main", "main", "app://localhost/", 
 
 TEST(PermissionGrant, HoldsTheBuiltInSetsAndThePluginCommands) {
   const auto grant = vantrel::permission_grant();
-  EXPECT_EQ(grant.allowed.size(), 106u);  // 105 of the shell and plugins + sql execute_batch
+  EXPECT_EQ(grant.allowed.size(), 104u);  // 103 of the shell and plugins + sql execute_batch
   EXPECT_TRUE(grant.denied.empty());
   int builtin = 0;
   for (const auto& [key, entries] : grant.allowed) {
@@ -19,7 +19,7 @@ TEST(PermissionGrant, HoldsTheBuiltInSetsAndThePluginCommands) {
     for (const char* m : {"app|", "event|", "image|", "menu|", "path|", "resources|", "tray|", "webview|", "window|"})
       if (key.rfind(std::string("plugin:") + m, 0) == 0) ++builtin;
   }
-  EXPECT_EQ(builtin, 94);
+  EXPECT_EQ(builtin, 92);
 }
 
 TEST(PermissionGrant, AdmitsWhatTheFrontEndCallsAndNothingElseOfThePlugins) {
@@ -29,7 +29,7 @@ TEST(PermissionGrant, AdmitsWhatTheFrontEndCallsAndNothingElseOfThePlugins) {
         "plugin:dialog|save", "plugin:dialog|message", "plugin:fs|write_file", "plugin:fs|write_text_file",
         "plugin:fs|open", "plugin:fs|write", "plugin:opener|open_url", "plugin:opener|reveal_item_in_dir",
         "plugin:app|name", "plugin:app|version", "plugin:app|identifier", "plugin:window|title",
-        "plugin:menu|set_as_help_menu_for_nsapp", "plugin:webview|renew_web_process", "plugin:webview|renewed_page_ready"})
+        "plugin:menu|set_as_help_menu_for_nsapp"})
     EXPECT_TRUE(grant.admits(key, main_local())) << key;
   for (const char* key : {"plugin:dialog|open", "plugin:dialog|ask", "plugin:sql|close", "plugin:fs|read_text_file",
                           "plugin:fs|read_file", "plugin:fs|remove", "plugin:fs|copy_file", "plugin:fs|watch",

@@ -160,16 +160,14 @@ TEST(BridgeOrigin, OnlyTheShellsOwnOriginIsLocal) {
   for (const auto& c : cases) EXPECT_EQ(webshell::is_local_origin(c.url, "app", "localhost"), c.local) << c.url;
 }
 
-TEST(BridgePageScript, KeepsTheKeyInsideItsClosureAndPublishesOnlyInvokeAndWhatWaits) {
+TEST(BridgePageScript, KeepsTheKeyInsideItsClosureAndPublishesOnlyInvoke) {
   const std::string script = webshell::bridge_page_script("k3y", "app://localhost", "/__call");
   EXPECT_NE(script.find("var key = \"k3y\";"), std::string::npos);
   EXPECT_EQ(script.find("@"), std::string::npos);
   // Byte calls go to the shell's own origin by absolute address, never a relative one.
   EXPECT_NE(script.find("fetch_(\"app://localhost/__call\""), std::string::npos);
   EXPECT_EQ(script.rfind("(function () {", 0), 0u);  // a closure, nothing global but __webshell
-  // invoke, and a copy of the commands still waiting for their answer (never the key).
-  EXPECT_NE(script.find("Object.freeze({ invoke: invoke, waiting: function () { return apply(slice, waiting, []); } })"),
-            std::string::npos);
+  EXPECT_NE(script.find("Object.freeze({ invoke: invoke })"), std::string::npos);
 }
 
 // The page's argument text, as both the message and the body path read it.

@@ -9,7 +9,6 @@
 #include "automation.h"
 #include "shell.h"
 #include "user_dirs.h"
-#include "view_renewal.h"
 #include "window_modules.h"
 #include "windows.h"
 #include "webshell/background.h"
@@ -52,22 +51,7 @@ int run_application(AppContext context, std::vector<PluginPtr> plugins) {
     return refs;
   };
   shell->bridge->add_plugin(gtk::make_window_module(window_list));
-  auto window_named = [s = shell.get()](const std::string& label) -> gtk::WindowState* {
-    for (const auto& w : s->windows)
-      if (w->window && w->label == label) return w.get();
-    return nullptr;
-  };
-  gtk::ViewRenewal renewal{
-      [window_named](const std::string& label, const std::string& uri,
-                     const std::vector<std::string>& back) -> std::optional<std::string> {
-        gtk::WindowState* w = window_named(label);
-        return w ? gtk::begin_renewal(*w, uri, back) : std::optional<std::string>("webview not found");
-      },
-      [window_named](const std::string& label) {
-        gtk::WindowState* w = window_named(label);
-        return w && gtk::finish_renewal(*w);
-      }};
-  shell->bridge->add_plugin(gtk::make_webview_module(window_list, std::move(renewal)));
+  shell->bridge->add_plugin(gtk::make_webview_module(window_list));
   for (const auto& p : shell->bridge->plugins()) p->setup(*shell->host);
 
   WebKitWebContext* web_context = webkit_web_context_get_default();

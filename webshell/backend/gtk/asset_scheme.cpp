@@ -8,7 +8,6 @@
 #include "glib_ptr.h"
 #include "messages.h"
 #include "shell.h"
-#include "view_renewal.h"
 #include "webshell/assets.h"
 
 namespace webshell::gtk {
@@ -66,9 +65,9 @@ std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
 }
 
 // The envelope travels back as the response, once the command has answered.
-ReplyPtr body_reply(GtkHost& host, WebKitURISchemeRequest* request, WaitingCalls waiting) {
+ReplyPtr body_reply(GtkHost& host, WebKitURISchemeRequest* request) {
   auto held = std::make_shared<GObjectPtr<WebKitURISchemeRequest>>(take_ref(request));
-  return envelope_reply(host, std::move(waiting), [held](const std::string& text) {
+  return envelope_reply(host, [held](const std::string& text) {
     finish_with_bytes(held->get(), GBytesPtr(g_bytes_new(text.data(), text.size())), "application/json");
   });
 }
@@ -91,13 +90,12 @@ void receive_body_call(Shell& shell, WebKitURISchemeRequest* request) {
     return data ? std::string(data, size) : std::string();
   };
   if (win && key) {
-    Invocation call = window_call(*win, view, header("X-Webshell-Command"));
-    WaitingCalls waiting = call_holds_page(call.command) ? waiting_calls(view) : nullptr;
+    Invocation call = window_call(*win, header("X-Webshell-Command"));
     // The bridge sends every call that carries bytes this way, an empty buffer too.
     call.has_body = true;
     call.body = read_body(request);
     if (shell.bridge->receive(key, std::move(call), header("X-Webshell-Args"),
-                              [&] { return body_reply(*shell.host, request, waiting); }))
+                              [&] { return body_reply(*shell.host, request); }))
       return;
   }
   finish_with_error(request, G_IO_ERROR_PERMISSION_DENIED, "ignored");

@@ -5,7 +5,6 @@
 #include "asset_scheme.h"
 #include "glib_ptr.h"
 #include "shell.h"
-#include "view_renewal.h"
 
 namespace webshell::gtk {
 
@@ -34,14 +33,14 @@ class EnvelopeReply final : public Reply {
 };
 
 // Answers a script message; the message's reply and context stay alive until then.
-ReplyPtr script_reply(GtkHost& host, WebKitScriptMessageReply* reply, JSCContext* context, WaitingCalls waiting) {
+ReplyPtr script_reply(GtkHost& host, WebKitScriptMessageReply* reply, JSCContext* context) {
   struct Pending {
     ScriptReplyPtr reply;
     GObjectPtr<JSCContext> context;
   };
   auto pending = std::make_shared<Pending>(
       Pending{ScriptReplyPtr(webkit_script_message_reply_ref(reply)), take_ref(context)});
-  return envelope_reply(host, std::move(waiting), [pending](const std::string& text) {
+  return envelope_reply(host, [pending](const std::string& text) {
     GObjectPtr<JSCValue> value(jsc_value_new_string(pending->context.get(), text.c_str()));
     webkit_script_message_reply_return_value(pending->reply.get(), value.get());
   });
@@ -57,27 +56,15 @@ std::string string_property(JSCValue* object, const char* name) {
   return data ? std::string(data, size) : std::string();
 }
 
-// The window's view whose page scripts sent a message: its own, or the fresh one
-// loading under it; none for a view already gone.
-WebKitWebView* sender(const WindowState& win, WebKitUserContentManager* manager) {
-  for (WebKitWebView* view : {win.view, win.fresh_view})
-    if (view && webkit_web_view_get_user_content_manager(view) == manager) return view;
-  return nullptr;
-}
-
-gboolean on_script_message(WebKitUserContentManager* manager, JSCValue* message, WebKitScriptMessageReply* reply,
+gboolean on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                            gpointer data) {
   auto& win = *static_cast<WindowState*>(data);
   Shell& shell = *win.shell;
   if (!jsc_value_is_object(message)) return TRUE;
-  WebKitWebView* view = sender(win, manager);
-  bool answered = false;
-  if (view) {
-    Invocation call = window_call(win, view, string_property(message, "cmd"));
-    WaitingCalls waiting = call_holds_page(call.command) ? waiting_calls(view) : nullptr;
-    answered = shell.bridge->receive(string_property(message, "key"), std::move(call), string_property(message, "args"),
-                                     [&] { return script_reply(*shell.host, reply, jsc_value_get_context(message), waiting); });
-  }
+  bool answered = shell.bridge->receive(string_property(message, "key"), window_call(win, string_property(message, "cmd")),
+                                        string_property(message, "args"), [&] {
+                                          return script_reply(*shell.host, reply, jsc_value_get_context(message));
+                                        });
   if (!answered) {
     // Ignored: not answered, not checked. Hold the reply so WebKit does not settle it.
     shell.ignored.emplace_back(webkit_script_message_reply_ref(reply));
@@ -92,21 +79,12 @@ ReplyPtr envelope_reply(GtkHost& host, DeliverEnvelope deliver) {
   return std::make_unique<EnvelopeReply>(host, std::move(deliver));
 }
 
-ReplyPtr envelope_reply(GtkHost& host, WaitingCalls waiting, DeliverEnvelope deliver) {
-  if (!waiting) return envelope_reply(host, std::move(deliver));
-  ++*waiting;
-  return envelope_reply(host, [waiting, deliver = std::move(deliver)](const std::string& text) {
-    --*waiting;
-    deliver(text);
-  });
-}
-
-Invocation window_call(const WindowState& win, WebKitWebView* view, std::string command) {
+Invocation window_call(const WindowState& win, std::string command) {
   Invocation call;
   call.command = std::move(command);
   call.origin.window_label = win.label;
   call.origin.webview_label = win.label;
-  const char* uri = webkit_web_view_get_uri(view);
+  const char* uri = webkit_web_view_get_uri(win.view);
   call.origin.page_url = uri ? uri : "";
   call.origin.local = is_local_page(uri);
   return call;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include <webkit2/webkit2.h>
@@ -24,12 +23,9 @@ using DeliverEnvelope = std::function<void(const std::string& envelope)>;
 // Settles one page promise with {"ok": true, "value"} or {"ok": false, "error"}, which
 // the bridge script unpacks; dropped unsettled, it rejects.
 ReplyPtr envelope_reply(GtkHost& host, DeliverEnvelope deliver);
-// The same, counted in `waiting` (view_renewal.h) until the answer reaches the page;
-// null counts nothing.
-ReplyPtr envelope_reply(GtkHost& host, std::shared_ptr<int> waiting, DeliverEnvelope deliver);
 
-// A call of `command` from the page of `view`, one of `win`'s, with where it came from.
-Invocation window_call(const WindowState& win, WebKitWebView* view, std::string command);
+// A call of `command` from `win`'s page, with where it came from.
+Invocation window_call(const WindowState& win, std::string command);
 
 // Hands `win`'s script messages to the bridge; false when the handler cannot be
 // registered.

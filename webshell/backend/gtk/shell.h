@@ -23,11 +23,6 @@ struct WindowState {
   std::string label;
   GtkWidget* window = nullptr;  // null once the window is destroyed
   WebKitWebView* view = nullptr;
-  GtkWidget* frame = nullptr;  // holds the view, and a fresh one while it takes over
-  // A fresh view loading the window's page in a new web process (view_renewal.h).
-  WebKitWebView* fresh_view = nullptr;
-  std::string renewal_uri;
-  guint renewal_timer = 0;
   bool loaded_once = false;
   bool handed_to_automation = false;
 };

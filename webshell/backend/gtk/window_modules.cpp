@@ -1,8 +1,6 @@
 #include "window_modules.h"
 
-#include "asset_scheme.h"
 #include "glib_ptr.h"
-#include "webshell/page_path.h"
 
 #include <cctype>
 #include <optional>
@@ -153,7 +151,7 @@ class WindowModule final : public Plugin {
 
 class WebviewModule final : public Plugin {
  public:
-  WebviewModule(WindowList windows, ViewRenewal renewal) : windows_(std::move(windows)), renewal_(std::move(renewal)) {}
+  explicit WebviewModule(WindowList windows) : windows_(std::move(windows)) {}
   std::string name() const override { return "webview"; }
 
   bool handle(Invocation& call, ReplyPtr& reply) override {
@@ -167,14 +165,6 @@ class WebviewModule final : public Plugin {
     }
     if (c == "internal_toggle_devtools") {
       reply->resolve(nullptr);  // a release build has no developer tools
-      return true;
-    }
-    if (c == "renew_web_process") {
-      renew(call, *reply);
-      return true;
-    }
-    if (c == "renewed_page_ready") {
-      reply->resolve(renewal_.page_ready(call.origin.window_label));
       return true;
     }
     if (c != "webview_size" && c != "webview_position") return false;
@@ -193,42 +183,12 @@ class WebviewModule final : public Plugin {
   }
 
  private:
-  // {path, back}: the page to load in the fresh view, as location names it
-  // ("/invoices?page=2"), and the pages a step back goes to from there, oldest first
-  // (at most kMaxBack; none when absent).
-  void renew(const Invocation& call, Reply& reply) {
-    auto w = target(windows_, call);
-    if (!w || !w->view) return reply.reject("webview not found");
-    auto page = [](const Json& value) {
-      return value.is_string() ? app_page_path(value.get<std::string>()) : std::nullopt;
-    };
-    auto path = call.args.contains("path") ? page(call.args["path"]) : std::nullopt;
-    if (!path) return reply.reject("invalid page path");
-    std::vector<std::string> back;
-    if (call.args.contains("back")) {
-      const Json& given = call.args["back"];
-      if (!given.is_array() || given.size() > kMaxBack) return reply.reject("invalid history");
-      for (const auto& entry : given) {
-        auto step = page(entry);
-        if (!step) return reply.reject("invalid page path in the history");
-        back.push_back(app_origin() + *step);
-      }
-    }
-    if (auto refused = renewal_.begin(w->label, app_origin() + *path, back)) return reply.reject(*refused);
-    reply.resolve(nullptr);
-  }
-
-  static constexpr std::size_t kMaxBack = 100;
-
   WindowList windows_;
-  ViewRenewal renewal_;
 };
 
 }  // namespace
 
 PluginPtr make_window_module(WindowList windows) { return std::make_unique<WindowModule>(std::move(windows)); }
-PluginPtr make_webview_module(WindowList windows, ViewRenewal renewal) {
-  return std::make_unique<WebviewModule>(std::move(windows), std::move(renewal));
-}
+PluginPtr make_webview_module(WindowList windows) { return std::make_unique<WebviewModule>(std::move(windows)); }
 
 }  // namespace webshell::gtk

@@ -8,7 +8,6 @@
 #include "glib_ptr.h"
 #include "messages.h"
 #include "shell.h"
-#include "view_renewal.h"
 #include "webshell/app.h"
 #include "webshell/page_scripts.h"
 #include "webshell/startup.h"
@@ -51,15 +50,11 @@ void show_missing_webview_dialog(const std::string& detail) {
   gtk_widget_destroy(dialog);
 }
 
-void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
   auto* win = static_cast<WindowState*>(data);
-  if (view == win->fresh_view) {
-    abandon_renewal(*win);  // the window keeps the page it shows
-    return;
-  }
   if (win->loaded_once) {
     // A crash later in the run: start over on the root page rather than leaving a blank window.
-    if (reason == WEBKIT_WEB_PROCESS_CRASHED) webkit_web_view_reload(view);
+    if (reason == WEBKIT_WEB_PROCESS_CRASHED) webkit_web_view_reload(win->view);
     return;
   }
   show_missing_webview_dialog("The web content process ended before the first page loaded.");
@@ -96,7 +91,6 @@ void on_view_close(WebKitWebView*, gpointer data) {
 void on_window_destroy(GtkWidget*, gpointer data) {
   auto* win = static_cast<WindowState*>(data);
   win->window = nullptr;
-  abandon_renewal(*win);
   for (const auto& w : win->shell->windows)
     if (w->window) return;
   gtk_main_quit();  // no window left
@@ -115,8 +109,14 @@ void create_window(Shell& shell, WebKitWebContext* web_context, const WindowConf
   win->shell = &shell;
   win->label = cfg.label;
 
-  GObjectPtr<WebKitUserContentManager> ucm = page_content(*win);
-  if (!ucm) fail_startup("Failed to setup app: cannot register the page's message handler");
+  GObjectPtr<WebKitUserContentManager> ucm(webkit_user_content_manager_new());
+  add_page_script(ucm.get(), bridge_page_script(shell.bridge->invocation_key(), app_origin(), kBodyCallPath));
+  for (const auto& plugin : shell.bridge->plugins()) {
+    std::string script = plugin->page_script();
+    if (!script.empty()) add_page_script(ucm.get(), script);
+  }
+  if (!receive_script_messages(ucm.get(), *win))
+    fail_startup("Failed to setup app: cannot register the page's message handler");
 
   // The view's floating reference goes to the window it is added to below.
   GtkWidget* view_widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
@@ -135,7 +135,11 @@ void create_window(Shell& shell, WebKitWebContext* web_context, const WindowConf
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
   apply_hardware_acceleration(settings, cfg.hardware_acceleration);
 
-  connect_view(*win, win->view);
+  g_signal_connect(win->view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), win);
+  g_signal_connect(win->view, "load-changed", G_CALLBACK(on_load_changed), win);
+  g_signal_connect(win->view, "create", G_CALLBACK(on_create_web_view), win);
+  g_signal_connect(win->view, "decide-policy", G_CALLBACK(on_decide_policy), win);
+  g_signal_connect(win->view, "close", G_CALLBACK(on_view_close), win);
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   win->window = window;
@@ -147,10 +151,7 @@ void create_window(Shell& shell, WebKitWebContext* web_context, const WindowConf
   gtk_window_set_focus_on_map(GTK_WINDOW(window), cfg.focus);
   gtk_window_set_role(GTK_WINDOW(window), cfg.label.c_str());
   if (auto icon = window_icon(shell.context.default_window_icon)) gtk_window_set_icon(GTK_WINDOW(window), icon.get());
-  // An overlay, so that a fresh view can load under this one (view_renewal.h).
-  win->frame = gtk_overlay_new();
-  gtk_container_add(GTK_CONTAINER(win->frame), view_widget);
-  gtk_container_add(GTK_CONTAINER(window), win->frame);
+  gtk_container_add(GTK_CONTAINER(window), view_widget);
   g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroy), win);
   if (cfg.maximized) gtk_window_maximize(GTK_WINDOW(window));
   if (cfg.fullscreen) gtk_window_fullscreen(GTK_WINDOW(window));
@@ -164,26 +165,6 @@ void create_window(Shell& shell, WebKitWebContext* web_context, const WindowConf
 }
 
 }  // namespace
-
-GObjectPtr<WebKitUserContentManager> page_content(WindowState& win) {
-  Shell& shell = *win.shell;
-  GObjectPtr<WebKitUserContentManager> ucm(webkit_user_content_manager_new());
-  add_page_script(ucm.get(), bridge_page_script(shell.bridge->invocation_key(), app_origin(), kBodyCallPath));
-  for (const auto& plugin : shell.bridge->plugins()) {
-    std::string script = plugin->page_script();
-    if (!script.empty()) add_page_script(ucm.get(), script);
-  }
-  if (!receive_script_messages(ucm.get(), win)) return nullptr;
-  return ucm;
-}
-
-void connect_view(WindowState& win, WebKitWebView* view) {
-  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &win);
-  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &win);
-  g_signal_connect(view, "create", G_CALLBACK(on_create_web_view), &win);
-  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &win);
-  g_signal_connect(view, "close", G_CALLBACK(on_view_close), &win);
-}
 
 void create_configured_windows(Shell& shell) {
   if (shell.windows_created) return;
