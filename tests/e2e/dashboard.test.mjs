@@ -108,19 +108,30 @@ function written(amount, thousand, decimal) {
 
 test("every figure up to R 999 999 999,99 stays whole inside its card at 800 × 600 and 1280 × 800", TIMEOUT, (t) =>
   withApp(t, async (app) => {
-    const stamp = new Date().toISOString();
-    // One invoice unpaid (Outstanding) and one paid now (This Month), one line each.
     await seedContact(app, "c-acme", "Acme Trading");
-    await app.sql(`INSERT INTO invoices (id, number, status, contact_id, issue_date, due_date, paid_at, created_at, updated_at) VALUES
-      ('i-open', 'INV-0001', 'sent', 'c-acme', '2026-01-01', '2099-01-01', NULL, ?, ?),
-      ('i-paid', 'INV-0002', 'paid', 'c-acme', '2026-01-01', '2099-01-01', ?, ?, ?)`, [stamp, stamp, stamp, stamp, stamp]);
-    await app.sql(`INSERT INTO line_items (id, invoice_id, item_description, quantity, unit_price, tax_rate, created_at) VALUES
-      ('l-open', 'i-open', 'Work', 1, 0, 0, ?), ('l-paid', 'i-paid', 'Work', 1, 0, 0, ?)`, [stamp, stamp]);
+    const stamp = new Date().toISOString();
+    // The book's unpaid invoices (Outstanding) and those paid now (This Month) each add up
+    // to the amount, one invoice per R 100,000,000 at most, the most a document carries.
+    const seedBook = async (amount) => {
+      await app.sql("DELETE FROM line_items");
+      await app.sql("DELETE FROM invoices");
+      const parts = [];
+      for (let rest = amount; rest > 0; rest = Math.round((rest - 1e8) * 100) / 100) parts.push(Math.min(rest, 1e8));
+      for (const [status, paidAt] of [["sent", null], ["paid", stamp]]) {
+        for (const [i, part] of parts.entries()) {
+          const id = `${status}-${i}`;
+          await app.sql("INSERT INTO invoices (id, number, status, contact_id, issue_date, due_date, paid_at, created_at, updated_at) VALUES (?, ?, ?, 'c-acme', '2026-01-01', '2099-01-01', ?, ?, ?)",
+            [id, `INV-${id}`, status, paidAt, stamp, stamp]);
+          await app.sql("INSERT INTO line_items (id, invoice_id, item_description, quantity, unit_price, tax_rate, created_at) VALUES (?, ?, 'Work', 1, ?, 0, ?)",
+            [`l-${id}`, id, part, stamp]);
+        }
+      }
+    };
 
     for (const [thousand, decimal] of [[",", "."], [" ", ","]]) {
       await app.sql("UPDATE app_settings SET thousand_separator = ?, decimal_separator = ?", [thousand, decimal]);
       for (const amount of [100671.23, 1234567.89, 999999999.99]) {
-        await app.sql("UPDATE line_items SET unit_price = ?", [amount]);
+        await seedBook(amount);
         const shown = written(amount, thousand, decimal);
         for (const [width, height] of [[800, 600], [1280, 800]]) {
           await app.resizeWindow(width, height);

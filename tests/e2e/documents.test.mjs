@@ -333,7 +333,8 @@ test("the preview keeps the dates, Total Due and the banking labels on one line 
     await app.sql("INSERT INTO quotes (id, number, status, issue_date, expiry_date, contact_id, reference, created_at, updated_at) " +
         "VALUES ('q-wca', 'QUO-0117', 'sent', '2026-12-17', '2027-01-16', 'c-wca', 'WCA-RFQ-2026/117', ?, ?)", [STAMP, STAMP]);
     for (const [id, parent] of [["l-inv", "invoice_id"], ["l-quo", "quote_id"]]) {
-      await app.sql(`INSERT INTO line_items (id, ${parent}, item_description, quantity, unit_price, tax_rate, created_at) VALUES (?, ?, 'Irrigation works', 1, 1000000085.14, 15, ?)`,
+      // The most a document can carry: a total of R 99,999,999.99 with its VAT.
+      await app.sql(`INSERT INTO line_items (id, ${parent}, item_description, quantity, unit_price, tax_rate, created_at) VALUES (?, ?, 'Irrigation works', 1, 86956521.73, 15, ?)`,
         [id, parent === "invoice_id" ? "inv-wca" : "q-wca", STAMP]);
     }
 
@@ -346,7 +347,7 @@ test("the preview keeps the dates, Total Due and the banking labels on one line 
     for (const [route, title, partyLabel, lines] of documents) {
       await app.goto(route);
       await app.waitForText(title, { exact: true });
-      await app.waitForText("R 1,150,000,097.91", { within: '[data-preview="totals"]' });
+      await app.waitForText("R 99,999,999.99", { within: '[data-preview="totals"]' });
       await app.waitForPaint();
       assert.deepEqual(await app.executeScript(PREVIEW_LINE_PROBLEMS, lines, partyLabel), [], route);
     }
