@@ -1,6 +1,7 @@
 // The start page on the real window: a fresh book shows zeros and no invoices; creating
 // an invoice and paying it through the pages changes the figures and the recent list
-// at once, without a reload (the cached reads are invalidated by the writes).
+// at once, without a reload (the cached reads are invalidated by the writes); figures
+// of up to nine digits stay whole inside their cards.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { isDeepStrictEqual } from "node:util";

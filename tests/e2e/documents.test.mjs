@@ -1,6 +1,7 @@
 // Document previews and PDF saving on the real window: the sheet at the paper size of
 // the settings, its rescaling with the window, and Download PDF through the native save
-// dialog (cancel, the proposed name, another name, the button while saving).
+// dialog (cancel, the proposed name, another name, the button while saving); the lines
+// the PDF keeps whole stay whole on the sheet.
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";

@@ -2,7 +2,8 @@
 // new invoice is wholly in view and nothing covers its fields (no sideways scroll bar over
 // them), a discount typed into the line reaches the totals and the saved line, and every
 // list shows all its column heads in the window, long names cut short and shown whole on
-// hover. At the usual 1280 × 800 the line editor keeps its one-row grid.
+// hover. At the usual 1280 × 800 the line editor keeps its one-row grid. At both sizes
+// long unbroken values stay inside their boxes on every detail page.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { Key } from "selenium-webdriver";
@@ -229,7 +230,7 @@ test("at 1280 × 800 the line editor keeps one row a line, its column heads and 
 
 // Long values without a single place to break, as real books hold them.
 const UNBROKEN = {
-  sku: "SKU-" + "0123456789ABCDEF".repeat(3) + "0123456789AB",
+  sku: "SKU-" + "0123456789ABCDEF".repeat(3) + "0123456789AB",   // 64 characters
   name: "Industrial-Grade-Stainless-Steel-Hydraulic-Pipe-Fitting-Assembly-Kit-XL",
   email: "accounts.receivable.department@khumalo-brothers-engineering-and-plumbing.example.co.za",
   account: "ACC-KHUMALO-BROTHERS-0000000000000000000123",
@@ -239,10 +240,6 @@ const UNBROKEN = {
   reference: "REF-WCA-2026-INFRASTRUCTURE-UPGRADE-000000000000000042",
   id: "po-" + "0123456789abcdef".repeat(4),
 };
-expect(UNBROKEN.sku.length === 64, "a 64-character SKU");
-
-function expect(condition, what) { if (!condition) throw new Error(what); }
-
 async function seedUnbroken(app) {
   const v = UNBROKEN;
   await app.sql("INSERT INTO products (id, name, sku, type, unit_price, created_at, updated_at) VALUES ('p-long', ?, ?, 'service', 1500, ?, ?)",
