@@ -1,6 +1,7 @@
 // Document previews and PDF saving on the real window: the sheet at the paper size of
 // the settings, its rescaling with the window, and Download PDF through the native save
-// dialog (cancel, the proposed name, another name, the button while saving).
+// dialog (cancel, the proposed name, another name, the button while saving); the lines
+// the PDF keeps whole stay whole on the sheet.
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
@@ -293,4 +294,62 @@ test("a document with names outside the standard faces saves with embedded fonts
     assert.ok((await fetchedFonts(app)).some((name) => /^app:\/\/localhost\/assets\/LiberationSans-Regular-[\w-]{8}\.ttf$/.test(name)), "the font came from the build's files");
     // The CJK face's file is fetched only by a document with such text.
     assert.deepEqual(await app.executeScript(`return window.fetchedUrls.filter((url) => url.endsWith(".ttc"))`), []);
+  }));
+
+// The lines the PDF prints whole, each found by its text and counted by the line boxes
+// of its text; and the party's column (under its label) ending before the dates' column.
+const PREVIEW_LINE_PROBLEMS = `
+const [texts, partyLabel] = arguments;
+const sheet = document.querySelector('[data-preview="sheet"]');
+const innermost = (text) => [...sheet.querySelectorAll("*")].find((el) => el.textContent === text && ![...el.children].some((c) => c.textContent === text));
+const lineCount = (el) => {
+  const tops = new Set();
+  const walker = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const range = document.createRange();
+    range.selectNodeContents(node);
+    for (const r of range.getClientRects()) tops.add(Math.round(r.top));
+  }
+  return tops.size;
+};
+const problems = [];
+for (const text of texts) {
+  const el = innermost(text);
+  if (!el) problems.push(JSON.stringify(text) + " not shown");
+  else if (lineCount(el) !== 1) problems.push(JSON.stringify(text) + " over " + lineCount(el) + " lines");
+}
+const party = innermost(partyLabel).parentElement.getBoundingClientRect();
+const dates = innermost("Dates").parentElement.getBoundingClientRect();
+if (party.right > dates.left + 0.5) problems.push("the name runs into the dates");
+return problems;`;
+
+test("the preview keeps the dates, Total Due and the banking labels on one line beside a long customer name, as the PDF does", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await seedBook(app);
+    await app.sql("UPDATE business_profile SET bank_branch_code = '250655', bank_account_type = 'Cheque / Current'");
+    await seedContact(app, "c-wca", "Western Cape Agricultural Cooperative Holdings and Distribution Services (Proprietary) Limited");
+    await app.sql(
+      "INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, po_number, created_at, updated_at) " +
+        "VALUES ('inv-wca', 'INV-0117', 'sent', '2026-12-17', '2027-01-16', 'c-wca', 'WCA-PO-2026/117', ?, ?)", [STAMP, STAMP]);
+    await app.sql("INSERT INTO quotes (id, number, status, issue_date, expiry_date, contact_id, reference, created_at, updated_at) " +
+        "VALUES ('q-wca', 'QUO-0117', 'sent', '2026-12-17', '2027-01-16', 'c-wca', 'WCA-RFQ-2026/117', ?, ?)", [STAMP, STAMP]);
+    for (const [id, parent] of [["l-inv", "invoice_id"], ["l-quo", "quote_id"]]) {
+      // The most a document can carry: a total of R 99,999,999.99 with its VAT.
+      await app.sql(`INSERT INTO line_items (id, ${parent}, item_description, quantity, unit_price, tax_rate, created_at) VALUES (?, ?, 'Irrigation works', 1, 86956521.73, 15, ?)`,
+        [id, parent === "invoice_id" ? "inv-wca" : "q-wca", STAMP]);
+    }
+
+    const documents = [
+      ["/invoices/inv-wca/preview", "Invoice INV-0117 · A4", "Billed To",
+        ["Issued: 17 Dec 2026", "Due: 16 Jan 2027", "PO: WCA-PO-2026/117", "Total Due", "Subtotal", "VAT (15%)", "Bank", "Account No.", "Branch Code", "Account Type"]],
+      ["/quotes/q-wca/preview", "Quote QUO-0117 · A4", "Prepared For",
+        ["Issued: 17 Dec 2026", "Valid Until: 16 Jan 2027", "Ref: WCA-RFQ-2026/117", "Subtotal", "VAT (15%)", "Total"]],
+    ];
+    for (const [route, title, partyLabel, lines] of documents) {
+      await app.goto(route);
+      await app.waitForText(title, { exact: true });
+      await app.waitForText("R 99,999,999.99", { within: '[data-preview="totals"]' });
+      await app.waitForPaint();
+      assert.deepEqual(await app.executeScript(PREVIEW_LINE_PROBLEMS, lines, partyLabel), [], route);
+    }
   }));

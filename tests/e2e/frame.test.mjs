@@ -1,9 +1,12 @@
 // The application frame on the real window: sidebar sections and the advanced-features
-// rule, page titles and the active link, the colour scheme and accent tokens, and
-// following the desktop's light/dark preference live.
+// rule, page titles and the active link, the frame staying put under the wheel, the
+// colour scheme and accent tokens, and following the desktop's light/dark preference live.
 import assert from "node:assert/strict";
 import { test } from "node:test";
+import { isDeepStrictEqual } from "node:util";
+
 import { waitUntil, withApp } from "./lib/index.mjs";
+import { turnWheel } from "./lib/native.mjs";
 
 const BASE_SECTIONS = [
   ["", ["Dashboard"]],
@@ -122,6 +125,56 @@ test("previews fill the window; an unknown path shows the error screen", (t) =>
     await app.waitForText("Page not found");
     state = await frameState(app);
     assert.equal(state.hasSidebar, false);
+  }));
+
+// Where the window and the page stand after the wheel: the window's own scroll position,
+// the document's height, the frame's boxes, and the page's own scroll box (the nearest
+// box under the pointer that scrolls vertically) with how far it can go.
+const SCROLL_STATE = `
+const [x, y] = arguments[0];
+const main = document.querySelector("main");
+let box = document.elementFromPoint(x, y);
+while (box && box !== main && !(box.scrollHeight > box.clientHeight && /auto|scroll/.test(getComputedStyle(box).overflowY))) box = box.parentElement;
+const header = document.querySelector("header").getBoundingClientRect();
+return {
+  window: [scrollX, scrollY, document.scrollingElement.scrollTop],
+  documentHeight: document.documentElement.scrollHeight,
+  header: [header.top, header.bottom].map(Math.round),
+  sidebarTop: Math.round(document.querySelector("aside").getBoundingClientRect().top),
+  box: box && [Math.round(box.scrollTop), box.scrollHeight - box.clientHeight],
+};`;
+
+const FORM_PAGES = ["/settings/business-profile", "/settings/app", "/customers/new", "/suppliers/new", "/invoices/new", "/quotes/new", "/products/new"];
+
+test("a wheel turned to the end of every form page moves only the page: the window stays at 0, the header in view", { timeout: 240000 }, (t) =>
+  withApp(t, async (app) => {
+    for (const [width, height] of [[800, 600], [1280, 800]]) {
+      await app.resizeWindow(width, height);
+      for (const route of FORM_PAGES) {
+        const where = `${route} at ${width} × ${height}`;
+        await app.goto(route);
+        await app.waitForSelector('main form button[type="submit"]');
+        const point = await app.executeScript(`const r = document.querySelector("main").getBoundingClientRect();
+          return [r.left + r.width / 2, r.top + r.height / 2];`);
+        await turnWheel(app.mainWindow, point, 40);
+        // Until everything has come to rest: the same state on two reads 150 ms apart.
+        let last = null;
+        const state = await waitUntil(async () => {
+          const now = await app.executeScript(SCROLL_STATE, point);
+          const still = isDeepStrictEqual(now, last);
+          last = now;
+          return still && now;
+        }, { interval: 150, message: () => `${where} at rest after the wheel; last seen ${JSON.stringify(last)}` });
+
+        assert.deepEqual(state.window, [0, 0, 0], `${where}: the window scrolled`);
+        assert.ok(state.documentHeight <= height, `${where}: the document is ${state.documentHeight} px tall in a ${height} px window`);
+        assert.deepEqual(state.header, [0, 56], `${where}: the header`);
+        assert.equal(state.sidebarTop, 0, `${where}: the sidebar`);
+        // The wheel reached the page: its own box went to its end.
+        const [top, most] = state.box;
+        if (most > 0) assert.ok(top >= most - 1, `${where}: the page's box at ${top} of ${most}`);
+      }
+    }
   }));
 
 test("the colour scheme and the accent set the class and the seven tokens in order", (t) =>

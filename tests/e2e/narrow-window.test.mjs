@@ -2,7 +2,8 @@
 // new invoice is wholly in view and nothing covers its fields (no sideways scroll bar over
 // them), a discount typed into the line reaches the totals and the saved line, and every
 // list shows all its column heads in the window, long names cut short and shown whole on
-// hover. At the usual 1280 × 800 the line editor keeps its one-row grid.
+// hover. At the usual 1280 × 800 the line editor keeps its one-row grid. At both sizes
+// long unbroken values stay inside their boxes on every detail page.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { Key } from "selenium-webdriver";
@@ -225,4 +226,92 @@ test("at 1280 × 800 the line editor keeps one row a line, its column heads and 
       scrolls: false,
     });
     assert.deepEqual(await tabOrder(app), LINE_FIELDS.slice(1));
+  }));
+
+// Long values without a single place to break, as real books hold them.
+const UNBROKEN = {
+  sku: "SKU-" + "0123456789ABCDEF".repeat(3) + "0123456789AB",   // 64 characters
+  name: "Industrial-Grade-Stainless-Steel-Hydraulic-Pipe-Fitting-Assembly-Kit-XL",
+  email: "accounts.receivable.department@khumalo-brothers-engineering-and-plumbing.example.co.za",
+  account: "ACC-KHUMALO-BROTHERS-0000000000000000000123",
+  number: "INV-2026-KHUMALO-BROTHERS-000000000000000000000123",
+  quote: "QUO-2026-KHUMALO-BROTHERS-000000000000000000000456",
+  po: "PO-WCA-2026-PROCUREMENT-DEPARTMENT-0000000000000117",
+  reference: "REF-WCA-2026-INFRASTRUCTURE-UPGRADE-000000000000000042",
+  id: "po-" + "0123456789abcdef".repeat(4),
+};
+async function seedUnbroken(app) {
+  const v = UNBROKEN;
+  await app.sql("INSERT INTO products (id, name, sku, type, unit_price, created_at, updated_at) VALUES ('p-long', ?, ?, 'service', 1500, ?, ?)",
+    [v.name, v.sku, STAMP, STAMP]);
+  await app.sql("INSERT INTO contacts (id, display_name, company_name, email, reference_code, role, created_at, updated_at) VALUES ('c-long', ?, ?, ?, ?, 'client', ?, ?)",
+    [v.name, v.name, v.email, v.account, STAMP, STAMP]);
+  await app.sql("INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, po_number, reference, created_at, updated_at) VALUES ('i-long', ?, 'sent', '2026-12-17', '2027-01-16', 'c-long', ?, ?, ?, ?)",
+    [v.number, v.po, v.reference, STAMP, STAMP]);
+  await app.sql("INSERT INTO quotes (id, number, status, issue_date, expiry_date, contact_id, reference, created_at, updated_at) VALUES ('q-long', ?, 'sent', '2026-12-17', '2027-01-16', 'c-long', ?, ?, ?)",
+    [v.quote, v.reference, STAMP, STAMP]);
+}
+
+// Each text that holds one of the values: its extent inside every box around it up to the
+// page area, its own box not cutting it, clear of every button and badge; and the page
+// not scrolling sideways.
+const LONG_VALUE_PROBLEMS = `
+const problems = [];
+const main = document.querySelector("main");
+const controls = [...main.querySelectorAll('[data-slot="button"], [data-slot="badge"], a')].map((el) => [el, el.getBoundingClientRect()]);
+const walker = document.createTreeWalker(main, NodeFilter.SHOW_TEXT);
+let found = 0;
+for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+  const value = arguments[0].find((v) => node.data.includes(v));
+  if (!value) continue;
+  found++;
+  const range = document.createRange();
+  range.selectNodeContents(node);
+  const text = range.getBoundingClientRect();
+  const name = value.slice(0, 20) + "… in <" + node.parentElement.tagName.toLowerCase() + ">";
+  for (let box = node.parentElement; box && box !== main.parentElement; box = box.parentElement) {
+    const r = box.getBoundingClientRect();
+    if (text.left < r.left - 0.5 || text.right > r.right + 0.5) {
+      problems.push(name + " runs out of <" + box.tagName.toLowerCase() + " " + (box.className || "") .toString().slice(0, 40) + "> " + JSON.stringify([text.left, text.right, r.left, r.right].map(Math.round)));
+      break;
+    }
+  }
+  // Broken into lines, not squeezed into a sliver beside the other fields.
+  if (text.width < 80) problems.push(name + " squeezed to " + Math.round(text.width) + " px");
+  const own = node.parentElement;
+  if (own.scrollWidth > own.clientWidth + 1) problems.push(name + " is cut: " + own.scrollWidth + " > " + own.clientWidth);
+  for (const [control, r] of controls) {
+    if (control.contains(node)) continue;
+    const overlaps = [...range.getClientRects()].some((t) => t.left < r.right && t.right > r.left && t.top < r.bottom && t.bottom > r.top);
+    if (overlaps) problems.push(name + " runs under " + JSON.stringify(control.textContent.trim()));
+  }
+}
+if (!found) problems.push("no long value on the page");
+if (main.scrollWidth > main.clientWidth) problems.push("the page scrolls sideways: " + main.scrollWidth + " > " + main.clientWidth);
+return problems;`;
+
+test("long unbroken SKUs, names, numbers, references and e-mails stay inside their boxes on every detail page", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await app.goto("/");
+    await seedUnbroken(app);
+    const v = UNBROKEN;
+    const pages = [
+      ["/products/p-long", v.sku, [v.sku, v.name]],
+      ["/customers/c-long", v.email, [v.name, v.email, v.account]],
+      ["/invoices/i-long", v.po, [v.number, v.name, v.po, v.reference]],
+      ["/quotes/q-long", v.quote, [v.quote, v.name, v.reference]],
+      [`/purchase-orders/${v.id}`, v.id, [v.id]],
+      [`/expenses/${v.id}`, v.id, [v.id]],
+    ];
+    const problems = [];
+    for (const [width, height] of [[800, 600], [1280, 800]]) {
+      await resizeTo(app, width, height);
+      for (const [route, shown, values] of pages) {
+        await app.goto(route);
+        await app.waitForText(shown, { within: "main" });
+        await app.waitForPaint();
+        for (const problem of await app.executeScript(LONG_VALUE_PROBLEMS, values)) problems.push(`${route} at ${width} × ${height}: ${problem}`);
+      }
+    }
+    assert.deepEqual(problems, []);
   }));

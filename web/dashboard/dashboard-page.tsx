@@ -4,7 +4,7 @@ import { useNavigate } from "react-router";
 import { CircleAlert, FileText, Plus, TrendingUp, type LucideIcon } from "lucide-react";
 import { useBusinessCurrency } from "@/data";
 import { InvoiceStatusBadge } from "@/invoices";
-import { Button, ListRow, Money, TextCell, cn } from "@/ui";
+import { Button, FittedFigure, ListRow, Money, TextCell, cn, useMoneyText } from "@/ui";
 import { useDashboardStats, useRecentInvoices } from "./hooks";
 import type { DashboardStats } from "./types";
 
@@ -31,6 +31,17 @@ function markFirstFigures() {
   if (figuresMarked) return;
   figuresMarked = true;
   performance.mark("dashboard-figures");
+}
+
+/** A card's figure, shrunk to the card's width when it is long (an amount of nine figures). */
+function StatFigure({ card, value, currency }: { card: DashboardStatCard; value: number; currency: string }) {
+  const money = useMoneyText(value, currency);
+  const text = card.format ? (money ?? "") : String(value);
+  return (
+    <FittedFigure data-stat-value text={text} className="mt-2 font-bold tabular-nums">
+      {card.format ? <Money amount={value} currency={currency} /> : text}
+    </FittedFigure>
+  );
 }
 
 const RECENT_COLUMNS = ["Number", "Customer", "Due Date", "Status", "Amount"] as const;
@@ -65,9 +76,7 @@ export function DashboardPage() {
                 <span className="text-xs font-medium uppercase tracking-wider text-muted-foreground">{card.label}</span>
                 <Icon className={cn("size-4", card.color)} />
               </div>
-              <div data-stat-value className="mt-2 text-2xl font-bold tabular-nums">
-                {card.format ? <Money amount={value} currency={currency} /> : String(value)}
-              </div>
+              <StatFigure card={card} value={value} currency={currency} />
               <p className="mt-1 text-xs text-muted-foreground">{card.desc}</p>
             </div>
           );

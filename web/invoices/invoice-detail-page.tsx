@@ -100,12 +100,14 @@ export function InvoiceDetailPage() {
         </>
       }
       header={
-        <div className="grid grid-cols-[auto_minmax(0,1fr)_auto_auto_auto] gap-x-8 gap-y-3 border-b px-4 py-3">
+        <div className="grid grid-cols-[fit-content(40%)_minmax(8rem,1fr)_auto_auto_auto] gap-x-8 gap-y-3 border-b px-4 py-3">
           <DetailField label="Invoice #" value={inv.number} valueClassName="font-mono" />
           <DetailField label="Customer" value={inv.contact_name} className="col-start-2" />
-          <DetailField label="Issued" value={inv.issue_date} className="col-start-3" />
-          <DetailField label="Due" value={inv.due_date} className="col-start-4" />
-          <DetailField label="Paid" value={formatOptionalDate(inv.paid_at)} highlight className="col-start-5" />
+          {/* The dates keep their width and the customer keeps at least 8rem; the number takes
+              what is left, up to 40 %, and breaks when it is longer. */}
+          <DetailField label="Issued" value={inv.issue_date} className="col-start-3" valueClassName="whitespace-nowrap" />
+          <DetailField label="Due" value={inv.due_date} className="col-start-4" valueClassName="whitespace-nowrap" />
+          <DetailField label="Paid" value={formatOptionalDate(inv.paid_at)} highlight className="col-start-5" valueClassName="whitespace-nowrap" />
           {(inv.po_number || inv.reference) && (
             <div className="col-span-4 col-start-2 flex gap-8">
               <DetailField label="Customer PO" value={inv.po_number} />

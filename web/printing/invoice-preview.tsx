@@ -86,9 +86,10 @@ export function InvoicePreview({ invoice, items, business, pageSize = "A4", acce
               </div>
               <div style={{ display: "flex", flexWrap: "wrap", gap: "0 20px" }}>
                 {banking.map((field) => (
-                  <div key={field.key} style={{ display: "flex", gap: 6, marginBottom: 2 }}>
-                    <span style={{ fontSize: "7pt", color: "#9CA3AF", width: 62 }}>{field.key}</span>
-                    <span style={{ fontSize: "7pt", color: "#374151", fontWeight: 700 }}>{field.value}</span>
+                  <div key={field.key} style={{ display: "flex", gap: 6, marginBottom: 2, minWidth: 0 }}>
+                    {/* The key keeps the PDF's 62 px column, on one line also in a wider face. */}
+                    <span style={{ fontSize: "7pt", color: "#9CA3AF", minWidth: 62, flexShrink: 0, whiteSpace: "nowrap" }}>{field.key}</span>
+                    <span style={{ fontSize: "7pt", color: "#374151", fontWeight: 700, overflowWrap: "anywhere" }}>{field.value}</span>
                   </div>
                 ))}
               </div>

@@ -55,17 +55,23 @@ const DATE_STYLES: Record<DocumentDateLine["kind"], CSSProperties> = {
   note: { fontSize: "9pt", color: MUTED, fontWeight: 400 },
 };
 
+// As in the PDF, the dates keep the width their lines need and the party's column gives
+// way: a long name wraps (an unbroken one anywhere), a date line never does. Only a
+// reference longer than the dates' most is wrapped, so it stays on the sheet.
+const PARTY_COLUMN: CSSProperties = { flex: 1, minWidth: 0, paddingRight: 20, overflowWrap: "anywhere" };
+const DATES_COLUMN: CSSProperties = { flexShrink: 0, maxWidth: "60%", overflowWrap: "anywhere" };
+
 export function PreviewMeta({ partyLabel, party, dates }: { partyLabel: string; party: DocumentParty; dates: readonly DocumentDateLine[] }) {
   const addressLine = contactAddressLine(party);
   return (
     <div className="flex justify-between mb-8">
-      <div>
+      <div style={PARTY_COLUMN}>
         <div style={LABEL}>{partyLabel}</div>
         <div style={{ fontSize: "13pt", fontWeight: 700 }}>{party.contact_name}</div>
         {addressLine !== "" && <div style={ADDRESS}>{addressLine}</div>}
         {!!party.contact_vat_number && <div style={VAT}>{`VAT: ${party.contact_vat_number}`}</div>}
       </div>
-      <div className="text-right">
+      <div className="text-right" style={DATES_COLUMN}>
         <div style={LABEL}>Dates</div>
         {dates.map((line, index) => (
           <div key={line.text} style={{ ...DATE, ...(index > 0 ? { marginTop: 2 } : {}), ...DATE_STYLES[line.kind] }}>
@@ -122,19 +128,23 @@ export interface PreviewTotalRow {
   color?: string;
 }
 
+// The labels stay on one line as the PDF prints them; the box keeps the PDF's 230 px and
+// widens only when a label and its figure together need more.
+const TOTAL_ROW: CSSProperties = { padding: "4px 0", columnGap: 16 };
+
 export function PreviewTotals({ rows, grandLabel, grandValue }: { rows: readonly PreviewTotalRow[]; grandLabel: string; grandValue: string }) {
   return (
     <div data-preview="totals" className="flex justify-end" style={{ marginTop: 14, marginBottom: 28 }}>
-      <div style={{ width: 230 }}>
+      <div style={{ minWidth: 230 }}>
         {rows.map((row) => (
-          <div key={row.label} className="flex justify-between" style={{ padding: "4px 0", fontSize: "10pt", color: row.color ?? SECONDARY }}>
-            <span>{row.label}</span>
+          <div key={row.label} className="flex justify-between" style={{ ...TOTAL_ROW, fontSize: "10pt", color: row.color ?? SECONDARY }}>
+            <span style={ONE_LINE}>{row.label}</span>
             <span data-money style={ONE_LINE}>{row.value}</span>
           </div>
         ))}
         <div style={{ borderBottom: "2px solid #1A1A1A", margin: "6px 0" }} />
-        <div className="flex justify-between" style={{ padding: "4px 0" }}>
-          <span style={{ fontWeight: 700, fontSize: "13pt" }}>{grandLabel}</span>
+        <div className="flex justify-between" style={TOTAL_ROW}>
+          <span style={{ fontWeight: 700, fontSize: "13pt", ...ONE_LINE }}>{grandLabel}</span>
           <span data-money style={{ fontWeight: 700, fontSize: "16pt", ...ONE_LINE }}>{grandValue}</span>
         </div>
       </div>

@@ -10,7 +10,7 @@ export function RecordPlaceholder({ title }: { title: string }) {
         <CardTitle>{title}</CardTitle>
       </CardHeader>
       <CardContent>
-        <p className="text-sm text-muted-foreground">ID: {id} — coming soon</p>
+        <p className="text-sm text-muted-foreground [overflow-wrap:anywhere]">ID: {id} — coming soon</p>
       </CardContent>
     </Card>
   );

@@ -61,6 +61,7 @@ export { useListPage, type ListPageState, type ListRead } from "./use-list-page"
 export { ListRow, TextCell } from "./list-row";
 export { OptionPicker, type OptionPickerProps } from "./option-picker";
 export { CenteredText } from "./centered-text";
-export { Money, type MoneyProps } from "./money";
+export { Money, useMoneyText, type MoneyProps } from "./money";
+export { FittedFigure } from "./fitted-figure";
 export { lookupStatus, statusBadge, type BadgeVariant } from "./status-lookup";
 export { DetailPageHeader, FormPageHeader, RecordSection, RECORD_PAGE_CLASSES } from "./record-page";

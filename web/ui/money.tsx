@@ -14,12 +14,18 @@ export interface MoneyProps {
   className?: string;
 }
 
-export function Money({ amount, currency, prefix = "", className }: MoneyProps) {
+/** The text `Money` shows for the amount, or null while the stored separators are awaited. */
+export function useMoneyText(amount: number, currency?: string, prefix = ""): string | null {
   const separators = useSyncExternalStore(subscribeNumberSeparators, shownNumberSeparators);
+  return separators ? prefix + formatMoney(amount, currency) : null;
+}
+
+export function Money({ amount, currency, prefix = "", className }: MoneyProps) {
+  const text = useMoneyText(amount, currency, prefix);
   return (
     <span data-money className={cn("whitespace-nowrap", className)}>
       {/* A no-break space keeps the line's height while the amount waits. */}
-      {separators ? prefix + formatMoney(amount, currency) : "\u00a0"}
+      {text ?? "\u00a0"}
     </span>
   );
 }

@@ -9,7 +9,8 @@ interface ReadOnlyFieldProps {
   tall?: boolean;
 }
 
-/** A label over a bordered value box; an empty value shows a muted dash. */
+/** A label over a bordered value box; an empty value shows a muted dash. A long value
+ *  wraps, an unbroken one anywhere, so it is shown whole inside its box. */
 export function ReadOnlyField({ label, value, className, tall = false }: ReadOnlyFieldProps) {
   const empty = value === null || value === undefined || value === "";
   return (
@@ -18,8 +19,8 @@ export function ReadOnlyField({ label, value, className, tall = false }: ReadOnl
       <div
         data-slot="read-only-field-value"
         className={cn(
-          "rounded-md border bg-muted/30 px-2.5 py-1.5 text-sm",
-          tall ? "min-h-20 whitespace-pre-wrap break-words" : "h-8 truncate",
+          "rounded-md border bg-muted/30 px-2.5 py-1.5 text-sm [overflow-wrap:anywhere]",
+          tall ? "min-h-20 whitespace-pre-wrap" : "min-h-8",
           empty && "text-muted-foreground",
         )}
       >

@@ -9,8 +9,8 @@ import { Card, CardContent } from "./card";
 import { cn } from "./cn";
 import { SectionHeader } from "./section-header";
 
-/** The column of cards a record page is made of. */
-export const RECORD_PAGE_CLASSES = "mx-auto flex w-full max-w-6xl flex-col gap-4 p-6";
+/** The column of cards a record page is made of; the page area around it has the padding. */
+export const RECORD_PAGE_CLASSES = "mx-auto flex w-full max-w-6xl flex-col gap-4";
 
 /**
  * A detail page's top: the link back to its list and the card with the record's name and
@@ -42,9 +42,11 @@ export function DetailPageHeader({
       </Link>
       <Card className="py-4">
         <CardContent className="flex items-center justify-between gap-4">
-          <div className="min-w-0">
-            <h1 className="truncate text-xl font-semibold">{title}</h1>
-            <div className="mt-1 flex flex-wrap items-center gap-3 text-xs text-muted-foreground">{details}</div>
+          {/* A long unbroken name, number or address breaks inside the card instead of
+              running under the badges. */}
+          <div className="min-w-0 [overflow-wrap:anywhere]">
+            <h1 className="text-xl font-semibold">{title}</h1>
+            <div className="mt-1 flex flex-wrap items-center gap-3 text-xs text-muted-foreground *:min-w-0">{details}</div>
           </div>
           <div className="flex shrink-0 items-center gap-2">
             {badges}
@@ -88,7 +90,7 @@ export function FormPageHeader({
       </button>
       <Card className="py-4">
         <CardContent className="flex items-center justify-between gap-4">
-          <h1 className="min-w-0 truncate text-xl font-semibold">{title}</h1>
+          <h1 className="min-w-0 text-xl font-semibold [overflow-wrap:anywhere]">{title}</h1>
           <Button type="submit" size="sm" className="h-8" disabled={saving || disabled}>
             {saving ? <LoaderCircle className="size-4 animate-spin" /> : <Save className="size-4" />}
             {submitLabel}

@@ -4,8 +4,15 @@ import { CheckIcon, ChevronDownIcon, ChevronUpIcon } from "lucide-react";
 import { cn } from "./cn";
 
 // The empty text means "no value": the trigger then shows the placeholder.
+// Inside a form the primitive adds a visually hidden native <select> beside the trigger,
+// absolutely positioned; the box holds it, so it sits and scrolls with its field instead
+// of reaching past the page and stretching the document.
 export function Select(props: ComponentProps<typeof SelectPrimitive.Root>) {
-  return <SelectPrimitive.Root data-slot="select" {...props} />;
+  return (
+    <div data-slot="select" className="relative min-w-0">
+      <SelectPrimitive.Root {...props} />
+    </div>
+  );
 }
 
 export function SelectValue(props: ComponentProps<typeof SelectPrimitive.Value>) {

@@ -88,6 +88,15 @@ export async function typeText(text) {
   await xdotool(["type", "--delay", "10", "--", text], { timeout: 5000 + text.length * 40 });
 }
 
+/**
+ * Turns the mouse wheel at a point of a window (window coordinates) through the X server,
+ * as a user does: `clicks` notches down (button 5), or up (button 4) with `up`.
+ */
+export async function turnWheel(id, [x, y], clicks, { up = false } = {}) {
+  await xdotool(["mousemove", "--window", id, String(Math.round(x)), String(Math.round(y))]);
+  await xdotool(["click", "--repeat", String(clicks), "--delay", "15", up ? "4" : "5"], { timeout: 5000 + clicks * 40 });
+}
+
 /** Asks a window to close as a window manager would (WM_DELETE_WINDOW). */
 export async function requestWindowClose(id) {
   await run(await xWindowTool(), ["close", id], { timeout: 5000 });
