@@ -168,8 +168,11 @@ test("a figure that cannot be worked out to the cent is refused at its field, an
     assert.deepEqual([shown.editor.Total, shown.form.Total, shown.line], ["R 23,000,230.00", "R 23,000,230.00", "R 23,000,230.00"]);
     await app.clickByText("Create Invoice", { exact: true });
     await app.waitForText("Invoice created");
-    await app.waitForText("Tiles");
-    const detail = Object.fromEntries(await totalsBox(app, '[data-totals="document"]'));
+    // The detail page's box, once it has replaced the form's (the form's has no "Total Due").
+    const detail = await waitUntil(async () => {
+      const rows = Object.fromEntries(await totalsBox(app, '[data-totals="document"]'));
+      return rows["Total Due"] === undefined ? null : rows;
+    }, { message: "the detail page's totals" });
     assert.equal(detail["Total Due"], "R 23,000,230.00");
     assert.equal(await app.executeScript(`return /Infinity|NaN/.test(document.body.innerText)`), false);
   }));
