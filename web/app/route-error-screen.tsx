@@ -10,10 +10,13 @@ function describeError(error: unknown): string {
 /** The whole-window screen shown in place of the frame when something cannot be drawn. */
 export function ErrorScreen({ title, detail, children }: { title: string; detail: string; children?: ReactNode }) {
   return (
-    <div role="alert" className="flex h-screen flex-col items-center justify-center gap-2 bg-background p-6 text-center">
-      <h1 className="font-display text-lg font-semibold text-foreground">{title}</h1>
-      <p className="max-w-xl break-words text-sm text-muted-foreground">{detail}</p>
-      {children}
+    // Its own scroll box: the window itself never scrolls, and a long detail stays readable.
+    <div role="alert" className="h-full overflow-y-auto bg-background">
+      <div className="flex min-h-full flex-col items-center justify-center gap-2 p-6 text-center">
+        <h1 className="font-display text-lg font-semibold text-foreground">{title}</h1>
+        <p className="max-w-xl break-words text-sm text-muted-foreground">{detail}</p>
+        {children}
+      </div>
     </div>
   );
 }
