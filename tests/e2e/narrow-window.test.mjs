@@ -3,7 +3,8 @@
 // them), a discount typed into the line reaches the totals and the saved line, and every
 // list shows all its column heads in the window, long names cut short and shown whole on
 // hover. At the usual 1280 × 800 the line editor keeps its one-row grid. At both sizes
-// long unbroken values stay inside their boxes on every detail page.
+// long unbroken values stay inside their boxes on every detail page, and every select on
+// the settings pages shows its whole choice at 800 × 600.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { Key } from "selenium-webdriver";
@@ -314,4 +315,25 @@ test("long unbroken SKUs, names, numbers, references and e-mails stay inside the
       }
     }
     assert.deepEqual(problems, []);
+  }));
+
+// Each select of the page as drawn: the choice it shows must be whole in its trigger,
+// neither cut short on its line nor pushed onto a hidden second one.
+const CUT_CHOICES = `
+return [...document.querySelectorAll('main [data-slot="select-value"]')].filter((value) => {
+  const r = value.getBoundingClientRect();
+  return r.width > 0 && (value.scrollWidth > value.clientWidth + 1 || value.scrollHeight > value.clientHeight + 1);
+}).map((value) => value.closest("[data-slot=select-trigger]").id + ": " + value.textContent.trim());`;
+
+test("at 800 × 600 every select on the settings pages shows its whole choice, the longest currency too", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await resizeTo(app, 800, 600);
+    // The longest currency's name, so the check holds for every choice the list offers.
+    await app.sql("UPDATE business_profile SET default_currency = 'NZD'");
+    for (const route of ["/settings/business-profile", "/settings/app"]) {
+      await app.goto(route);
+      await app.waitForSelector('main [data-slot="select-value"]');
+      await app.waitForPaint();
+      assert.deepEqual(await app.executeScript(CUT_CHOICES), [], `${route}: choices cut`);
+    }
   }));

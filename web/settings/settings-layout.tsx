@@ -37,7 +37,7 @@ interface SettingsSectionProps {
 
 export function SettingsSection({ title, columns, last = false, danger = false, children }: SettingsSectionProps) {
   return (
-    <section data-section={title} className={cn("bg-card px-4 py-2.5", !last && "border-b")}>
+    <section data-section={title} className={cn("@container/section bg-card px-4 py-2.5", !last && "border-b")}>
       <div
         className={cn(
           "text-[10px] font-semibold uppercase tracking-wide mb-2",
@@ -47,7 +47,11 @@ export function SettingsSection({ title, columns, last = false, danger = false, 
         {title}
       </div>
       {columns ? (
-        <div className={cn("grid gap-3", columns === 2 ? "grid-cols-2" : "grid-cols-3")}>{children}</div>
+        // Three columns only where each is wide enough for a choice's whole label (the
+        // longest currency's); a narrower section takes two.
+        <div className={cn("grid gap-3", columns === 2 ? "grid-cols-2" : "grid-cols-2 @[40rem]/section:grid-cols-3")}>
+          {children}
+        </div>
       ) : (
         children
       )}
