@@ -1,5 +1,6 @@
 // Steps the contact, invoice and quote tests take alike on the real window: typing over
-// a field, choosing in a picker, reading a totals box, and entering the worked example.
+// a field, a real click (X input) where an element is drawn, choosing in a picker,
+// reading a totals box, and entering the worked example.
 import { Key } from "selenium-webdriver";
 
 import { xdotool } from "./native.mjs";
