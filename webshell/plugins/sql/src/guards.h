@@ -19,7 +19,13 @@ constexpr std::size_t kMaxReplyBytes = 64u * 1024u * 1024u;
 
 // Switches off what the page must never reach on any connection (FTS3 tokenizer pointers,
 // extension loading, writes to the schema itself). Throws SqlError.
+// Also guards printf: a format whose widths and precisions add up past the length limit
+// is refused as too big before SQLite pads it (which no clock could stop).
 void harden_connection(sqlite3* db);
+
+// Finalises every statement still prepared on `db` (the guards' own included), so that
+// closing it closes the file at once.
+void finalize_statements(sqlite3* db);
 
 // Whether `file` stays inside `data_dir` once the links on its way are followed (a link in
 // the data folder must not lead a database, or the folders made for it, elsewhere).
