@@ -105,6 +105,27 @@ TEST(SqlValueSizeTest, AValueWithinTheLimitIsBuiltAndTheReplyBudgetStillHolds) {
   EXPECT_EQ(sent.error, "the result is larger than 64 MB; ask for fewer rows or smaller values");
 }
 
+// Many values, each within the limit, in one row: built whole before the reply sees the
+// first, so what bounds them is the database's share of memory. (The plugin is made
+// before anything else in the process uses SQLite, as in the program, so its allocator
+// is the one in use.)
+TEST(SqlValueSizeTest, ARowOfManyLargeValuesRunsOutOfTheDatabasesMemoryNotTheMachines) {
+  TempDir dir;
+  webshell::sql::PoolOptions options;
+  options.max_connections = 1;
+  auto plugin = webshell::sql::make_sql_plugin(vantrel::vantrel_migrations(), dir.data_dir(), options);
+  ASSERT_TRUE(call(*plugin, "load", Json{{"db", kDb}}).ok);
+  std::string columns;
+  for (int i = 0; i < 12; ++i) columns += (i ? ", " : "") + std::string("randomblob(60000000) AS c") + std::to_string(i);
+  Answer refused = call(*plugin, "select", select_args(kDb, "SELECT " + columns));
+  EXPECT_EQ(refused.error,
+            "error returned from database: (code: 7) out of memory; the statements running need more than the 512 MB "
+            "the database may use");
+  Answer after = call(*plugin, "select", select_args(kDb, "SELECT COUNT(*) AS n FROM categories"));
+  ASSERT_TRUE(after.ok) << after.error;
+  EXPECT_EQ(after.value, Json::parse(R"([{"n":19}])"));
+}
+
 // printf within the limit is SQLite's own; its other name is not the page's to call.
 TEST(SqlValueSizeTest, PrintfWithinTheLimitWritesAsBeforeAndFormatIsRefused) {
   TempDir dir;

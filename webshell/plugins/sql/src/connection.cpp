@@ -103,6 +103,9 @@ void Connection::throw_error() const {
     std::string text = clock_->stop_text();
     if (!text.empty()) throw SqlError(text);
   }
+  if (sqlite3_errcode(db_) == SQLITE_NOMEM)
+    throw SqlError(database_error_text(db_) + "; the statements running need more than the " +
+                   std::to_string(kMaxSqliteHeapBytes / (1024 * 1024)) + " MB the database may use");
   if (sqlite3_errcode(db_) == SQLITE_TOOBIG)
     throw SqlError(database_error_text(db_) + "; no value may be larger than " +
                    std::to_string(kMaxReplyBytes / (1024 * 1024)) + " MB");

@@ -16,6 +16,9 @@ namespace webshell::sql {
 
 // The largest reply one call may build (JSON text, estimated while the rows are read).
 constexpr std::size_t kMaxReplyBytes = 64u * 1024u * 1024u;
+// The most SQLite may hold at once in the whole process (every connection's caches,
+// sorts and values): eight replies' worth, many times what the program's reads take.
+constexpr std::size_t kMaxSqliteHeapBytes = 8 * kMaxReplyBytes;
 
 // Switches off what the page must never reach on any connection (FTS3 tokenizer pointers,
 // extension loading, writes to the schema itself). Throws SqlError.
