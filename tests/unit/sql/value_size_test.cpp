@@ -17,6 +17,15 @@ constexpr const char* kDb = "sqlite:zell.db";
 const std::string kTooBig =
     "error returned from database: (code: 18) string or blob too big; no value may be larger than 64 MB";
 
+// The plugin with `connections` connections, with the book loaded (null if it did not load).
+webshell::PluginPtr loaded_plugin(const TempDir& dir, std::size_t connections = webshell::sql::PoolOptions{}.max_connections) {
+  webshell::sql::PoolOptions options;
+  options.max_connections = connections;
+  auto plugin = webshell::sql::make_sql_plugin(vantrel::vantrel_migrations(), dir.data_dir(), options);
+  if (!call(*plugin, "load", Json{{"db", kDb}}).ok) return nullptr;
+  return plugin;
+}
+
 struct Oversized {
   const char* name;
   const char* command;  // select or execute
@@ -28,11 +37,9 @@ class SqlValueSize : public ::testing::TestWithParam<Oversized> {
   TempDir dir;
   webshell::PluginPtr plugin;
   void SetUp() override {
-    webshell::sql::PoolOptions options;
     // One connection: the call after the refusal runs on the same one.
-    options.max_connections = 1;
-    plugin = webshell::sql::make_sql_plugin(vantrel::vantrel_migrations(), dir.data_dir(), options);
-    ASSERT_TRUE(call(*plugin, "load", Json{{"db", kDb}}).ok);
+    plugin = loaded_plugin(dir, 1);
+    ASSERT_TRUE(plugin);
   }
 };
 
@@ -79,10 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Four at once, each on a connection of its own: each is refused the same way.
 TEST(SqlValueSizeTest, ParallelOversizedValuesAreEachRefused) {
   TempDir dir;
-  webshell::sql::PoolOptions options;
-  options.max_connections = 4;
-  auto plugin = webshell::sql::make_sql_plugin(vantrel::vantrel_migrations(), dir.data_dir(), options);
-  ASSERT_TRUE(call(*plugin, "load", Json{{"db", kDb}}).ok);
+  auto plugin = loaded_plugin(dir, 4);
+  ASSERT_TRUE(plugin);
   std::vector<std::future<Answer>> running;
   for (int i = 0; i < 4; ++i)
     running.push_back(send(*plugin, "select", select_args(kDb, "SELECT printf('%.*c', 999999999, 'x') AS v")));
@@ -95,8 +100,8 @@ TEST(SqlValueSizeTest, ParallelOversizedValuesAreEachRefused) {
 // Up to the limit a value is built as before; the reply's own budget still applies.
 TEST(SqlValueSizeTest, AValueWithinTheLimitIsBuiltAndTheReplyBudgetStillHolds) {
   TempDir dir;
-  auto plugin = webshell::sql::make_sql_plugin(vantrel::vantrel_migrations(), dir.data_dir());
-  ASSERT_TRUE(call(*plugin, "load", Json{{"db", kDb}}).ok);
+  auto plugin = loaded_plugin(dir);
+  ASSERT_TRUE(plugin);
   Answer measured = call(*plugin, "select", select_args(kDb, "SELECT length(printf('%.*c', 60000000, 'x')) AS n"));
   ASSERT_TRUE(measured.ok) << measured.error;
   EXPECT_EQ(measured.value, Json::parse(R"([{"n":60000000}])"));
@@ -111,10 +116,8 @@ TEST(SqlValueSizeTest, AValueWithinTheLimitIsBuiltAndTheReplyBudgetStillHolds) {
 // is the one in use.)
 TEST(SqlValueSizeTest, ARowOfManyLargeValuesRunsOutOfTheDatabasesMemoryNotTheMachines) {
   TempDir dir;
-  webshell::sql::PoolOptions options;
-  options.max_connections = 1;
-  auto plugin = webshell::sql::make_sql_plugin(vantrel::vantrel_migrations(), dir.data_dir(), options);
-  ASSERT_TRUE(call(*plugin, "load", Json{{"db", kDb}}).ok);
+  auto plugin = loaded_plugin(dir, 1);
+  ASSERT_TRUE(plugin);
   std::string columns;
   for (int i = 0; i < 12; ++i) columns += (i ? ", " : "") + std::string("randomblob(60000000) AS c") + std::to_string(i);
   Answer refused = call(*plugin, "select", select_args(kDb, "SELECT " + columns));
@@ -129,8 +132,8 @@ TEST(SqlValueSizeTest, ARowOfManyLargeValuesRunsOutOfTheDatabasesMemoryNotTheMac
 // printf within the limit is SQLite's own; its other name is not the page's to call.
 TEST(SqlValueSizeTest, PrintfWithinTheLimitWritesAsBeforeAndFormatIsRefused) {
   TempDir dir;
-  auto plugin = webshell::sql::make_sql_plugin(vantrel::vantrel_migrations(), dir.data_dir());
-  ASSERT_TRUE(call(*plugin, "load", Json{{"db", kDb}}).ok);
+  auto plugin = loaded_plugin(dir);
+  ASSERT_TRUE(plugin);
   Answer a = call(*plugin, "select",
                   select_args(kDb,
                               "SELECT printf('B-%05d', 7) AS number, printf('%s owes %.2f (%d%%)', 'Acme', 1234.5, 15) AS text, "
