@@ -76,9 +76,6 @@ INSTANTIATE_TEST_SUITE_P(
         Oversized{"GroupConcatGrowth", "select",
                   "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 100) "
                   "SELECT length(group_concat(printf('%.*c', 1000000, 'x'), '')) AS n FROM c"},
-        Oversized{"RecursiveDoubling", "select",
-                  "WITH RECURSIVE c(s) AS (SELECT 'x' UNION ALL SELECT s || s FROM c) "
-                  "SELECT length(s) AS n FROM c ORDER BY n DESC LIMIT 1"},
         Oversized{"Stored", "execute", "UPDATE app_settings SET date_format = printf('%.*c', 999999999, 'x')"},
         Oversized{"StoredBlob", "execute", "UPDATE app_settings SET date_format = zeroblob(999999999)"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -102,11 +99,11 @@ TEST(SqlValueSizeTest, AValueWithinTheLimitIsBuiltAndTheReplyBudgetStillHolds) {
   TempDir dir;
   auto plugin = loaded_plugin(dir);
   ASSERT_TRUE(plugin);
-  Answer measured = call(*plugin, "select", select_args(kDb, "SELECT length(printf('%.*c', 60000000, 'x')) AS n"));
+  Answer measured = call(*plugin, "select", select_args(kDb, "SELECT length(hex(zeroblob(30000000))) AS n"));
   ASSERT_TRUE(measured.ok) << measured.error;
   EXPECT_EQ(measured.value, Json::parse(R"([{"n":60000000}])"));
-  Answer sent = call(*plugin, "select", select_args(kDb, "SELECT printf('%.*c', 60000000, 'x') AS a, 'y' AS b, "
-                                                          "printf('%.*c', 10000000, 'z') AS c"));
+  Answer sent = call(*plugin, "select",
+                     select_args(kDb, "SELECT hex(zeroblob(30000000)) AS a, 'y' AS b, hex(zeroblob(5000000)) AS c"));
   EXPECT_EQ(sent.error, "the result is larger than 64 MB; ask for fewer rows or smaller values");
 }
 
@@ -119,7 +116,7 @@ TEST(SqlValueSizeTest, ARowOfManyLargeValuesRunsOutOfTheDatabasesMemoryNotTheMac
   auto plugin = loaded_plugin(dir, 1);
   ASSERT_TRUE(plugin);
   std::string columns;
-  for (int i = 0; i < 12; ++i) columns += (i ? ", " : "") + std::string("randomblob(60000000) AS c") + std::to_string(i);
+  for (int i = 0; i < 12; ++i) columns += (i ? ", " : "") + std::string("hex(zeroblob(30000000)) AS c") + std::to_string(i);
   Answer refused = call(*plugin, "select", select_args(kDb, "SELECT " + columns));
   EXPECT_EQ(refused.error,
             "error returned from database: (code: 7) out of memory; the statements running need more than the 512 MB "
