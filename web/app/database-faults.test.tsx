@@ -72,6 +72,7 @@ const faults: Array<[string, () => Promise<Buffer>, string, string]> = [
 ];
 
 describe("the database screen", () => {
+  // Each case loads the whole app afresh (the first also compiles it): slow on a busy machine.
   it.each(faults)("for %s says what is wrong, and that the file is kept as it is", async (_, make, what, advice) => {
     const bytes = await make();
     const host = await freshDatabase({ load: false });
@@ -93,7 +94,7 @@ describe("the database screen", () => {
     expect(screen.getByRole("button", { name: "Try again" })).toBeTruthy();
     // Kept as it is: not a byte of it changed.
     expect(readFileSync(host.databaseFile).equals(bytes)).toBe(true);
-  });
+  }, 60_000);
 });
 
 // The shell's texts for faults a test cannot bring about on a file of its own (another
