@@ -2,16 +2,23 @@
 // answers with a text and leaves the program serving and the disk outside the scopes
 // untouched; closing the window stops a runaway statement and ends the process. A book
 // that cannot be opened shows the start-up error screen, never an empty book, and its
-// "Try again" loads anew.
+// "Try again" loads anew. A page whose web process ends is loaded again once; a second
+// end soon after shows a screen whose "Try again" loads it, never a loop of reloads. A
+// stop while the read indexes of a large book are built keeps those already made.
 import assert from "node:assert/strict";
+import { execFile, execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
+import { promisify } from "node:util";
 
 import { createTestEnvironment, defaultBinary, waitUntil, withApp } from "./lib/index.mjs";
 import { removeTestEnvironment } from "./lib/environment.mjs";
+import { focusWindow, pressKeys } from "./lib/native.mjs";
+import { processFamily } from "./lib/processes.mjs";
 
 const TIMEOUT = { timeout: 180000 };
+const run = promisify(execFile);
 const DB = "sqlite:zell.db";
 const RUNAWAY = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c";
 
@@ -136,6 +143,7 @@ test("a data folder the program may not write shows the database error screen, n
         await app.waitForText(env.databasePath);
         const text = await app.pageText();
         assert.match(text, /unable to open database file|readonly database/, text);
+        assert.ok(text.includes("Check that the file and its folder can be read and written, then try again."), text);
         for (const empty of ["No invoices found", "No customers found", "Save"]) assert.ok(!text.includes(empty), `${route}: ${empty}`);
       }
       assert.deepEqual(fs.readdirSync(env.appDataDir), []);
@@ -152,7 +160,7 @@ const CANNOT_OPEN = "The database could not be opened";
 const shownReason = (app) =>
   app.executeScript(`const screen = document.querySelector("[role=alert]");
     return screen && screen.querySelector("h1")?.textContent === ${JSON.stringify(CANNOT_OPEN)}
-      ? screen.querySelector("p").textContent : null;`);
+      ? screen.querySelector("[data-reason]").textContent : null;`);
 
 /** The frame: drawn only once the book is open. */
 const frameShown = (app) => app.executeScript(`return !!document.querySelector('aside a[href="/invoices"]');`);
@@ -167,7 +175,7 @@ async function tryAgain(app) {
   await app.clickByText("Try again", { exact: true });
   const outcome = await waitUntil(() => app.executeScript(`
     const screen = document.querySelector("[role=alert]");
-    if (screen && !screen.dataset.tried) return { reason: screen.querySelector("p").textContent };
+    if (screen && !screen.dataset.tried) return { reason: screen.querySelector("[data-reason]").textContent };
     if (document.querySelector('aside a[href="/invoices"]')) return { reason: null };
     return null;`), { timeout: 30000, message: "neither a new error screen nor the frame after Try again" });
   return outcome.reason;
@@ -206,6 +214,11 @@ test("Try again loads anew: a file that is no database fails each time with its 
     await app.waitForText(app.env.databasePath);
     assert.equal(await shownReason(app), reason);
     assert.equal(await frameShown(app), false);
+    // What is wrong, and that the file stays as it is; not advice about permissions.
+    const text = await app.pageText();
+    assert.ok(text.includes("The file is damaged, or it is not a Vantrel book."), text);
+    assert.ok(text.includes("The file is kept as it is: nothing was written to it."), text);
+    assert.ok(!text.includes("can be read and written"), text);
 
     assert.equal(await tryAgain(app), reason);
     assert.equal(await frameShown(app), false);
@@ -223,9 +236,116 @@ test("a book whose migration record no longer matches stays refused on every Try
     const reason = "migration 1 was previously applied but has been modified";
     await app.waitForText(CANNOT_OPEN);
     assert.equal(await shownReason(app), reason);
+    await app.waitForText("The file was made by a different version of Vantrel.");
     for (let attempt = 1; attempt <= 2; attempt++) {
       assert.equal(await tryAgain(app), reason, `attempt ${attempt}`);
       assert.equal(await frameShown(app), false, `attempt ${attempt}`);
     }
     await assert.rejects(app.sql("SELECT COUNT(*) AS n FROM categories"), new RegExp(reason));
   }));
+
+/** The program's web content process, or null while it has none. */
+function webProcess(app) {
+  return processFamily(app.pid).find((member) => {
+    try {
+      return fs.readFileSync(`/proc/${member.pid}/comm`, "utf8").startsWith("WebKitWebProces");
+    } catch {
+      return false;
+    }
+  }) ?? null;
+}
+
+/** `script`'s answer, or null while the page cannot answer it. */
+async function whenPageAnswers(app, script) {
+  try {
+    return await app.executeScript(script);
+  } catch {
+    return null;
+  }
+}
+
+const heading = (app) => whenPageAnswers(app, 'return document.querySelector("h1")?.textContent ?? null');
+
+/** The mean grey level (0 black .. 1 white) of a part of the program's window, as drawn. */
+async function brightness(app, [x, y, width, height]) {
+  const { stdout } = await run("import", ["-window", String(app.mainWindow), "-crop", `${width}x${height}+${x}+${y}`,
+    "-colorspace", "Gray", "-format", "%[fx:mean]", "info:"], { timeout: 10000 });
+  return Number(stdout);
+}
+
+/**
+ * What the window shows, told from its pixels (a web process that ends takes the
+ * WebDriver session with it): "frame" (the dark sidebar beside a light page), "stopped"
+ * (the dark stopped-page screen, all of it) or "other" (a blank view, say).
+ */
+async function windowShows(app) {
+  const sidebar = await brightness(app, [10, 600, 140, 60]);
+  const page = await brightness(app, [400, 600, 300, 80]);
+  if (sidebar < 0.35 && page > 0.7) return "frame";
+  if (sidebar < 0.2 && page < 0.2) return "stopped";
+  return "other";
+}
+
+test("a web process that ends is started again on the same page once; a second end shows a screen to try again", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    // Reached inside the page (the router), as a person gets there.
+    await app.navigate("/invoices");
+    await waitUntil(async () => (await heading(app)) === "Invoices", { message: "the invoice list" });
+    await app.waitForPaint();
+    assert.equal(await windowShows(app), "frame");
+    const first = webProcess(app);
+    assert.ok(first, "the program has a web process");
+    process.kill(first.pid, "SIGKILL");
+
+    // Started again: a new web process draws the frame again.
+    const second = await waitUntil(() => {
+      const now = webProcess(app);
+      return now && now.pid !== first.pid && now;
+    }, { timeout: 30000, message: "a new web process" });
+    await waitUntil(async () => (await windowShows(app)) === "frame", { timeout: 30000, message: "the frame drawn again" });
+
+    // Soon after: not started again on its own, but a screen that says so.
+    process.kill(second.pid, "SIGKILL");
+    await waitUntil(async () => (await windowShows(app)) === "stopped", { timeout: 30000, message: "the stopped-page screen" });
+    const third = webProcess(app);
+
+    // Its Try again (the focused button) loads the page once more.
+    await focusWindow(app.mainWindow);
+    await pressKeys("Return");
+    await waitUntil(async () => (await windowShows(app)) === "frame", { timeout: 30000, message: "the frame after Try again" });
+    assert.notEqual(webProcess(app)?.pid, undefined);
+    assert.ok(third, "the screen has a web process of its own");
+  }));
+
+/** "Preparing the book for fast reads… (k of n)" on the start screen, as [k, n], or null. */
+const preparing = async (app) => {
+  const text = await whenPageAnswers(app, 'return document.querySelector("[role=status]")?.textContent ?? null');
+  const match = /^Preparing the book for fast reads… \((\d+) of (\d+)\)$/.exec(text ?? "");
+  return match ? [Number(match[1]), Number(match[2])] : null;
+};
+
+test("a stop while a large book's read indexes are built keeps those made; the next start builds only the rest", TIMEOUT, async (t) => {
+  const env = await createTestEnvironment();
+  try {
+    const maker = path.join(path.dirname(defaultBinary()), "bench", "make_large_book");
+    execFileSync(maker, [env.dataHome], { stdio: "ignore" });
+    const readIndexCount = "SELECT COUNT(*) AS n FROM sqlite_schema WHERE type = 'index' AND name LIKE 'read\\_%' ESCAPE '\\'";
+    await withApp(t, { environment: env }, async (app) => {
+      // The window says what it does while the book is prepared; stopped half way, from
+      // the third on (the line items' two indexes, the slowest, come late).
+      const [step, total] = await waitUntil(async () => {
+        const now = await preparing(app);
+        return now && now[0] >= 3 && now[0] < now[1] - 1 && now;
+      }, { timeout: 60000, interval: 20, message: "a read index from the third on under way" });
+      assert.equal(await app.kill(), 137);
+      const kept = Number(execFileSync("sqlite3", [env.databasePath, readIndexCount], { encoding: "utf8" }).trim());
+      assert.ok(kept >= step - 1 && kept < total, `indexes kept after the stop at ${step} of ${total}: ${kept}`);
+
+      await app.restart();
+      await waitUntil(async () => (await heading(app)) === "Dashboard", { timeout: 120000, message: "the dashboard" });
+      assert.deepEqual(await app.sql(readIndexCount), [{ n: total }]);
+    });
+  } finally {
+    await removeTestEnvironment(env);
+  }
+});

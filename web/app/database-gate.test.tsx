@@ -88,3 +88,35 @@ describe("with the load begun before the first render", () => {
     expect(screen.getByRole("link", { name: /Invoices/ })).toBeTruthy();
   });
 });
+
+it("says what it is doing while the indexes for fast reads are built, then draws the page", async () => {
+  await freshDatabase({ load: false });
+  vi.resetModules();
+  const [{ AppRoot }, { createQueryClient }, { routes }, { READ_INDEXES }] = await Promise.all([
+    import("./app-root"),
+    import("./query-client"),
+    import("./routes"),
+    import("@/data/read-indexes"),
+  ]);
+  // The third index waits until the test has seen the line (on a large book each takes
+  // seconds; here the statements are held, then run on the real plugin).
+  const bridge = globalThis.__webshell!;
+  const original = bridge.invoke;
+  let release!: () => void;
+  const held = new Promise<void>((resolve) => (release = resolve));
+  let creates = 0;
+  const invoke = vi.spyOn(bridge, "invoke").mockImplementation(async (command, args, body) => {
+    if (command === "plugin:sql|execute" && String((args as { query?: string }).query).startsWith("CREATE INDEX")) {
+      if (++creates === 3) await held;
+    }
+    return original(command, args, body);
+  });
+  render(<AppRoot queryClient={createQueryClient()} router={createMemoryRouter(routes, { initialEntries: ["/"] })} />);
+
+  expect(await screen.findByText(`Preparing the book for fast reads… (3 of ${READ_INDEXES.length})`)).toBeTruthy();
+  expect(screen.getByRole("status").textContent).toMatch(/^Preparing the book/);
+  release();
+  expect(await screen.findByRole("heading", { level: 1, name: "Dashboard" })).toBeTruthy();
+  expect(screen.queryByText(/Preparing the book/)).toBeNull();
+  invoke.mockRestore();
+});

@@ -1,6 +1,7 @@
-import { useEffect, useState, type ReactNode } from "react";
-import { describeLoadFailure, getDatabase } from "@/data";
+import { useEffect, useState, useSyncExternalStore, type ReactNode } from "react";
+import { describeLoadFailure, getDatabase, readIndexProgress, subscribeReadIndexProgress } from "@/data";
 import { Button } from "@/ui";
+import { loadFaultOf } from "./database-faults";
 import type { DatabaseOpening } from "./database-opening";
 import { ErrorScreen } from "./route-error-screen";
 
@@ -35,18 +36,20 @@ export function DatabaseGate({ opening, children }: { opening?: DatabaseOpening;
   }, [attempt, opening]);
 
   if (state.status === "ready") return children;
-  if (state.status === "loading") return null;
+  if (state.status === "loading") return <OpeningNotice />;
   const { reason, path } = describeLoadFailure(state.error);
+  const fault = loadFaultOf(reason);
   return (
-    <ErrorScreen title="The database could not be opened" detail={reason}>
+    <ErrorScreen title="The database could not be opened" detail={fault.what}>
+      <p data-reason className="max-w-xl break-words font-mono text-xs text-muted-foreground">
+        {reason}
+      </p>
       {path && (
         <p className="max-w-xl break-all text-sm text-muted-foreground">
           Database file: <span className="font-mono text-foreground">{path}</span>
         </p>
       )}
-      <p className="max-w-xl text-sm text-muted-foreground">
-        Check that the file and its folder can be read and written, then try again.
-      </p>
+      <p className="max-w-xl text-sm text-muted-foreground">{fault.advice}</p>
       <Button
         variant="outline"
         className="mt-2"
@@ -58,5 +61,22 @@ export function DatabaseGate({ opening, children }: { opening?: DatabaseOpening;
         Try again
       </Button>
     </ErrorScreen>
+  );
+}
+
+/**
+ * What the window shows while the book opens: nothing for the moment a load takes, and
+ * a line saying so while the indexes for fast reads are built (seconds on a large book).
+ */
+function OpeningNotice() {
+  const progress = useSyncExternalStore(subscribeReadIndexProgress, readIndexProgress);
+  if (!progress) return null;
+  const step = Math.min(progress.done + 1, progress.total);
+  return (
+    <div className="flex h-full items-center justify-center bg-background p-6">
+      <p role="status" className="text-sm text-muted-foreground">
+        Preparing the book for fast reads… ({step} of {progress.total})
+      </p>
+    </div>
   );
 }

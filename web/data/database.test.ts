@@ -2,7 +2,7 @@ import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { freshDatabase } from "@/test/sql-host";
-import { DATABASE_URL, deleteAllData, executeBatch, executeSql, selectRows, type SqlValue } from "./database";
+import { DATABASE_URL, deleteAllData, executeBatch, executeSql, getDatabase, selectRows, type SqlValue } from "./database";
 
 const NOW = "2026-01-15T10:00:00.000Z";
 
@@ -126,18 +126,75 @@ describe("read indexes", () => {
   const indexNames = (data: typeof import("./database")) =>
     data.selectRows<{ name: string }>("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'read\\_%' ESCAPE '\\' ORDER BY name");
 
-  it("are created once, before the first read answers", async () => {
-    await freshDatabase({ load: false });
+  // The book as another start left it, before this page loads it: some indexes made
+  // already (a start stopped half way), or a name one of them needs taken by a table.
+  const cases: Array<[string, string[], string[]]> = [
+    ["a fresh book gets every one", [], []],
+    [
+      "a book with some already made gets only the rest",
+      [
+        "CREATE INDEX read_invoices_by_issue_date ON invoices(issue_date, status, number, contact_id)",
+        "CREATE INDEX read_quotes_by_issue_date ON quotes(issue_date, status, number, contact_id)",
+        "CREATE INDEX read_contacts_by_name ON contacts(display_name COLLATE NOCASE, is_archived, role)",
+      ],
+      [],
+    ],
+    [
+      "a book where one cannot be made gets all the others",
+      ["CREATE TABLE read_products_by_name (taken TEXT)"],
+      ["read_products_by_name"],
+    ],
+  ];
+
+  it.each(cases)("%s, one at a time, each on its own, before the first read answers", async (_, before, failing) => {
+    const host = await freshDatabase();
+    for (const query of before) await host.invoke("plugin:sql|execute", { db: DATABASE_URL, query, values: [] });
     vi.resetModules();
     const data = await import("./database");
-    const { READ_INDEXES } = await import("./read-indexes");
+    const indexes = await import("./read-indexes");
     const invoke = vi.spyOn(globalThis.__webshell!, "invoke");
-    const names = await indexNames(data);
-    await data.selectRows("SELECT 1");
-    const batches = invoke.mock.calls.filter(([command]) => command === "plugin:sql|execute_batch");
+    const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
+    const seen: Array<ReturnType<typeof indexes.readIndexProgress>> = [];
+    const unsubscribe = indexes.subscribeReadIndexProgress(() => seen.push(indexes.readIndexProgress()));
+    const names = await data.selectRows<{ name: string }>(
+      "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'read\\_%' ESCAPE '\\' ORDER BY name",
+    );
+    unsubscribe();
+    const sent = invoke.mock.calls.map(([command, args]) => [command, (args as { query?: string }).query ?? ""]);
+    const warnings = warn.mock.calls.map(([text]) => text);
     invoke.mockRestore();
-    expect(names.map((row) => row.name)).toEqual(READ_INDEXES.map((index) => index.name).sort());
-    expect(batches).toHaveLength(1);
+    warn.mockRestore();
+
+    const madeBefore = before.filter((q) => q.startsWith("CREATE INDEX")).map((q) => q.split(" ")[2]);
+    const toMake = indexes.READ_INDEXES.filter((index) => !madeBefore.includes(index.name));
+    // Each missing one in a call of its own (its own transaction), none in a batch.
+    expect(sent.filter(([command]) => command === "plugin:sql|execute_batch")).toEqual([]);
+    expect(sent.filter(([, query]) => query.startsWith("CREATE INDEX")).map(([, query]) => query)).toEqual(
+      toMake.map((index) => index.sql),
+    );
+    // The first read answered after the last of them.
+    const lastCreate = sent.map(([, query]) => query.startsWith("CREATE INDEX")).lastIndexOf(true);
+    expect(sent.findIndex(([, query]) => query.startsWith("SELECT name FROM sqlite_master"))).toBeGreaterThan(lastCreate);
+    expect(names.map((row) => row.name)).toEqual(
+      indexes.READ_INDEXES.map((index) => index.name).filter((name) => !failing.includes(name)).sort(),
+    );
+    // The start screen's counts: 0 of n up to n of n, then nothing under way.
+    const total = toMake.length;
+    expect(seen).toEqual([...Array.from({ length: total + 1 }, (_, done) => ({ done, total })), null]);
+    expect(warnings).toEqual(failing.map((name) => `Read index ${name} not created:`));
+  });
+
+  it("a book that has them all sends no statement for them", async () => {
+    const host = await freshDatabase();
+    const { READ_INDEXES } = await import("./read-indexes");
+    for (const index of READ_INDEXES) await host.invoke("plugin:sql|execute", { db: DATABASE_URL, query: index.sql, values: [] });
+    vi.resetModules();
+    const data = await import("./database");
+    const invoke = vi.spyOn(globalThis.__webshell!, "invoke");
+    await data.selectRows("SELECT 1");
+    const commands = invoke.mock.calls.map(([command]) => command);
+    invoke.mockRestore();
+    expect(commands.filter((command) => command === "plugin:sql|execute" || command === "plugin:sql|execute_batch")).toEqual([]);
   });
 
   it("a database that refuses them still answers every read", async () => {
@@ -147,7 +204,9 @@ describe("read indexes", () => {
     const bridge = globalThis.__webshell!;
     const original = bridge.invoke;
     const invoke = vi.spyOn(bridge, "invoke").mockImplementation((command, args, body) =>
-      command === "plugin:sql|execute_batch" ? Promise.reject("attempt to write a readonly database") : original(command, args, body));
+      command === "plugin:sql|execute" && String((args as { query?: string }).query).startsWith("CREATE INDEX")
+        ? Promise.reject("attempt to write a readonly database")
+        : original(command, args, body));
     const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
     expect(await data.selectRows("SELECT 1 AS one")).toEqual([{ one: 1 }]);
     expect(await indexNames(data)).toEqual([]);
@@ -163,6 +222,7 @@ describe("selectRows and executeSql", () => {
   });
 
   it("sends an empty values list when no parameters are given", async () => {
+    await getDatabase(); // the first open's own statements (the read indexes) are not these calls
     const invoke = vi.spyOn(globalThis.__webshell!, "invoke");
     await selectRows("SELECT 1");
     await executeSql("UPDATE app_settings SET pdf_page_size = 'A4'");

@@ -3,6 +3,7 @@ export * from "./native";
 export * from "./defaults";
 export * from "./address";
 export * from "./database";
+export { readIndexProgress, subscribeReadIndexProgress, type ReadIndexProgress } from "./read-indexes";
 export * from "./ids";
 export * from "./document-numbers";
 export * from "./sql-helpers";

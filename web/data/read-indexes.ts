@@ -2,7 +2,7 @@
 // recorded migration: the program creates them when it first opens a database, so a
 // file made elsewhere, or one without them, opens and reads the same, only slower.
 // Each name starts with "read_" so that they can be told apart from the schema's own.
-import { sqlExecuteBatch } from "./native";
+import { sqlExecute, sqlSelect } from "./native";
 
 export const READ_INDEXES: readonly { name: string; sql: string; serves: string }[] = [
   {
@@ -76,17 +76,63 @@ export const READ_INDEXES: readonly { name: string; sql: string; serves: string 
   },
 ];
 
+/** How far the building of the missing read indexes has come: `done` of `total`. */
+export interface ReadIndexProgress {
+  done: number;
+  total: number;
+}
+
+let progress: ReadIndexProgress | null = null;
+const listeners = new Set<() => void>();
+
+function report(next: ReadIndexProgress | null): void {
+  progress = next;
+  for (const listener of listeners) listener();
+}
+
+/** The building under way, or null when none is (for useSyncExternalStore). */
+export function readIndexProgress(): ReadIndexProgress | null {
+  return progress;
+}
+
+export function subscribeReadIndexProgress(listener: () => void): () => void {
+  listeners.add(listener);
+  return () => listeners.delete(listener);
+}
+
 /**
- * Creates the missing read indexes on the database behind `db`. A database that cannot
- * take them (read-only, say) still works: the failure is only logged.
+ * Creates the read indexes the database lacks, one at a time, each committed on its
+ * own: on a large book each stays well inside the statement time limit, and a program
+ * stopped half way keeps those already made, so the next start builds only the rest.
+ * A database that cannot take one (read-only, say, or a name already used) still works:
+ * the failure is only logged, and the others are made.
  */
 export async function ensureReadIndexes(db: string): Promise<void> {
+  let missing: typeof READ_INDEXES;
   try {
-    await sqlExecuteBatch(
+    const made = await sqlSelect<{ name: string }>(
       db,
-      READ_INDEXES.map((index) => ({ query: index.sql, values: [] })),
+      "SELECT name FROM sqlite_schema WHERE type = 'index' AND name LIKE 'read\\_%' ESCAPE '\\'",
+      [],
     );
+    const names = new Set(made.map((row) => row.name));
+    missing = READ_INDEXES.filter((index) => !names.has(index.name));
   } catch (error) {
     console.warn("Read indexes not created:", error);
+    return;
+  }
+  if (missing.length === 0) return;
+  report({ done: 0, total: missing.length });
+  try {
+    for (const [position, index] of missing.entries()) {
+      try {
+        await sqlExecute(db, index.sql, []);
+      } catch (error) {
+        console.warn(`Read index ${index.name} not created:`, error);
+      }
+      report({ done: position + 1, total: missing.length });
+    }
+  } finally {
+    report(null);
   }
 }

@@ -338,6 +338,31 @@ TEST_F(SqlMigrationTest, ConcurrentLoadsMigrateOnceAndResolveAfterTheSchemaExist
   EXPECT_EQ(q.value, Json::parse(R"([{"n":19}])"));
 }
 
+// Two programs started together on a new data folder: two plugins (each with its own
+// locks, as two processes have) load the same new file at the same moment. The one that
+// comes second waits for the first's migration and finds it recorded.
+TEST(SqlMigrationTwoProcesses, BothFirstStartsOpenTheBookAndOneMigrationIsRecorded) {
+  constexpr int kRounds = 40;
+  for (int round = 0; round < kRounds; ++round) {
+    TempDir dir;
+    auto first = make_sql_plugin(vantrel::vantrel_migrations(), dir.data_dir());
+    auto second = make_sql_plugin(vantrel::vantrel_migrations(), dir.data_dir());
+    auto a = send(*first, "load", load_args());
+    auto b = send(*second, "load", load_args());
+    ASSERT_TRUE(arrives(a) && arrives(b));
+    Answer ra = a.get(), rb = b.get();
+    ASSERT_TRUE(ra.ok) << "round " << round << ": " << ra.error;
+    ASSERT_TRUE(rb.ok) << "round " << round << ": " << rb.error;
+    RawDb raw(dir.data_dir() / "zell.db");
+    ASSERT_EQ(raw.scalar("SELECT COUNT(*) FROM _schema_migrations"), "1") << "round " << round;
+    ASSERT_EQ(raw.scalar("SELECT COUNT(*) FROM categories"), "19") << "round " << round;
+    for (auto* p : {first.get(), second.get()}) {
+      auto q = call(*p, "select", select_args("sqlite:zell.db", "SELECT COUNT(*) AS n FROM app_settings"));
+      ASSERT_EQ(q.value, Json::parse(R"([{"n":1}])")) << "round " << round << ": " << q.error;
+    }
+  }
+}
+
 TEST_F(SqlMigrationTest, OtherConnectionStringsGetNoSchema) {
   auto p = plugin();
   for (const char* url : {"sqlite:other.db", "sqlite:./zell.db"}) {

@@ -13,6 +13,7 @@
 #include "gtk_host.h"
 #include "webshell/app.h"
 #include "webshell/bridge.h"
+#include "webshell/page_recovery.h"
 
 namespace webshell::gtk {
 
@@ -25,6 +26,10 @@ struct WindowState {
   WebKitWebView* view = nullptr;
   bool loaded_once = false;
   bool handed_to_automation = false;
+  // After the web process ends: reload once, then the error screen (page_recovery.h).
+  PageRecovery recovery;
+  std::string page_uri;              // the last page of the program the view committed to
+  bool showing_ended_screen = false;  // the error screen is in the view
 };
 
 struct Shell {

@@ -50,19 +50,44 @@ void show_missing_webview_dialog(const std::string& detail) {
   gtk_widget_destroy(dialog);
 }
 
+bool is_program_page(const char* uri) { return uri && g_str_has_prefix(uri, (app_origin() + "/").c_str()); }
+
 void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
   auto* win = static_cast<WindowState*>(data);
-  if (win->loaded_once) {
-    // A crash later in the run: start over on the root page rather than leaving a blank window.
-    if (reason == WEBKIT_WEB_PROCESS_CRASHED) webkit_web_view_reload(win->view);
+  if (!win->loaded_once) {
+    show_missing_webview_dialog("The web content process ended before the first page loaded.");
+    fail_startup("Failed to setup app: the web view could not be created (web process ended at start-up)");
+  }
+  // Ended on purpose by the shell itself: nothing to recover.
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  // The error screen is plain markup; should even that end, the window stays as it is
+  // rather than start a loop of its own.
+  if (win->showing_ended_screen) return;
+  // The same page again, once: a page that crashes the engine each time it loads would
+  // otherwise be started over and over.
+  if (win->recovery.process_ended(PageRecovery::Clock::now()) == PageRecovery::Action::Reload) {
+    webkit_web_view_reload(win->view);
     return;
   }
-  show_missing_webview_dialog("The web content process ended before the first page loaded.");
-  fail_startup("Failed to setup app: the web view could not be created (web process ended at start-up)");
+  win->showing_ended_screen = true;
+  // The page the user was on (the router moves within one load, so the view's address
+  // is newer than the last load's).
+  const char* current = webkit_web_view_get_uri(win->view);
+  std::string again = is_program_page(current) ? current : win->page_uri.empty() ? app_url("/") : win->page_uri;
+  webkit_web_view_load_html(win->view, page_ended_screen_html(again).c_str(), nullptr);
 }
 
-void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-  if (event == WEBKIT_LOAD_FINISHED) static_cast<WindowState*>(data)->loaded_once = true;
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+  auto* win = static_cast<WindowState*>(data);
+  const char* uri = webkit_web_view_get_uri(view);
+  if (event == WEBKIT_LOAD_COMMITTED && is_program_page(uri)) {
+    win->page_uri = uri;
+    win->showing_ended_screen = false;
+  }
+  if (event == WEBKIT_LOAD_FINISHED) {
+    win->loaded_once = true;
+    if (is_program_page(uri)) win->recovery.page_ready();
+  }
 }
 
 // A file dropped on the window would replace the application with a file:// page;

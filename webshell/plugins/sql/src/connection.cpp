@@ -1,5 +1,7 @@
 #include "connection.h"
 
+#include <thread>
+
 #include "error.h"
 
 namespace webshell::sql {
@@ -43,9 +45,18 @@ bool holds_nothing(sqlite3* db) {
   return scalar(db, "SELECT COUNT(*) FROM _schema_migrations") == "0";
 }
 
-void set_wal(sqlite3* db) {
-  int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) throw_database_error(db);
+// SQLite changes the mode under an exclusive lock that it takes without calling the busy
+// handler: another process making the same new file (two first starts at once) can
+// hold the lock for a moment, or have made the change already. Tried again until the
+// busy timeout has passed, as any other locked step waits.
+void set_wal(sqlite3* db, std::chrono::milliseconds busy_timeout) {
+  auto give_up = std::chrono::steady_clock::now() + busy_timeout;
+  for (;;) {
+    int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return;
+    if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= give_up) throw_database_error(db);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 struct CloseHandle {
@@ -68,8 +79,14 @@ Connection::Connection(const std::filesystem::path& file, std::chrono::milliseco
     // attaches its target without asking the authorizer; with no slot for an attached
     // database it cannot write a copy of the data anywhere.
     sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, 0);
+    // No text or blob, and no row, may be larger than a whole reply: SQLite refuses to
+    // build such a value (zeroblob, printf's width, replace, group_concat...) before it
+    // takes the memory, instead of the reply's budget refusing it once it is built. It
+    // also bounds the time one function call can take between two checks of the clock.
+    sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, static_cast<int>(kMaxReplyBytes));
   } catch (...) {
     clock_.reset();
+    finalize_statements(db_);
     sqlite3_close_v2(db_);
     throw;
   }
@@ -77,6 +94,7 @@ Connection::Connection(const std::filesystem::path& file, std::chrono::milliseco
 
 Connection::~Connection() {
   clock_.reset();
+  finalize_statements(db_);
   sqlite3_close_v2(db_);
 }
 
@@ -85,6 +103,12 @@ void Connection::throw_error() const {
     std::string text = clock_->stop_text();
     if (!text.empty()) throw SqlError(text);
   }
+  if (sqlite3_errcode(db_) == SQLITE_NOMEM)
+    throw SqlError(database_error_text(db_) + "; the statements running need more than the " +
+                   std::to_string(kMaxSqliteHeapBytes / (1024 * 1024)) + " MB the database may use");
+  if (sqlite3_errcode(db_) == SQLITE_TOOBIG)
+    throw SqlError(database_error_text(db_) + "; no value may be larger than " +
+                   std::to_string(kMaxReplyBytes / (1024 * 1024)) + " MB");
   throw_database_error(db_);
 }
 
@@ -136,7 +160,7 @@ void create_database_file(const std::filesystem::path& file, std::chrono::millis
   if (!std::filesystem::exists(file, ec)) {
     Handle db(open_handle(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
     sqlite3_busy_timeout(db.get(), static_cast<int>(busy_timeout.count()));
-    set_wal(db.get());
+    set_wal(db.get(), busy_timeout);
     return;
   }
   // A file that cannot be opened or read as a database is left for the load to report.
@@ -150,7 +174,7 @@ void create_database_file(const std::filesystem::path& file, std::chrono::millis
     return;
   }
   // Now, before the migration's transaction, in which the mode can no longer change.
-  if (fresh) set_wal(db.get());
+  if (fresh) set_wal(db.get(), busy_timeout);
 }
 
 }  // namespace webshell::sql

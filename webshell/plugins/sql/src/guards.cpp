@@ -1,6 +1,8 @@
 #include "guards.h"
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <string_view>
 
 #include "error.h"
@@ -12,8 +14,10 @@ namespace {
 // Functions of the system SQLite that hand out or take memory addresses (the FTS3
 // tokenizer takes a bound pointer as a blob and calls through it), load code, or read
 // and write files where a build has them. The program uses none of them.
-constexpr std::array<std::string_view, 6> kRefusedFunctions = {
-    "fts3_tokenizer", "load_extension", "readfile", "writefile", "edit", "fts5",
+// `format` is printf's other name: printf is guarded (below) and reaches SQLite's own
+// through it, so the page calls printf.
+constexpr std::array<std::string_view, 7> kRefusedFunctions = {
+    "fts3_tokenizer", "load_extension", "readfile", "writefile", "edit", "fts5", "format",
 };
 
 bool same_name(std::string_view a, std::string_view b) {
@@ -23,6 +27,91 @@ bool same_name(std::string_view a, std::string_view b) {
     if ((x >= 'A' && x <= 'Z' ? x + 32 : x) != y) return false;
   }
   return true;
+}
+
+// The widths and precisions a printf format asks for, added up ('*' takes them from the
+// arguments). SQLite pads a field one character at a time and goes on doing so once the
+// value has passed the length limit, inside one call that the clock cannot stop: a
+// width of a billion costs seconds however small the limit. Saturates at INT64_MAX.
+std::int64_t printf_field_sizes(std::string_view format, int argc, sqlite3_value** argv) {
+  std::int64_t total = 0;
+  int next = 1;  // argv[0] is the format
+  auto add = [&](std::int64_t n) {
+    if (n < 0) n = n == INT64_MIN ? INT64_MAX : -n;
+    total = n > INT64_MAX - total ? INT64_MAX : total + n;
+  };
+  auto number = [&](std::size_t& i) {
+    if (i < format.size() && format[i] == '*') {
+      ++i;
+      add(next < argc ? sqlite3_value_int64(argv[next]) : 0);
+      ++next;
+      return;
+    }
+    std::int64_t n = 0;
+    while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
+      n = n > (INT64_MAX - 9) / 10 ? INT64_MAX : n * 10 + (format[i] - '0');
+      ++i;
+    }
+    add(n);
+  };
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') continue;
+    ++i;
+    while (i < format.size() && std::string_view("-+ #!0,").find(format[i]) != std::string_view::npos) ++i;
+    number(i);
+    if (i < format.size() && format[i] == '.') {
+      ++i;
+      number(i);
+    }
+    while (i < format.size() && format[i] == 'l') ++i;
+    if (i >= format.size()) break;
+    if (format[i] != '%' && format[i] != 'n') ++next;
+  }
+  return total;
+}
+
+// printf with its fields bounded by the length limit, then SQLite's own (as format,
+// through a statement prepared once per number of arguments).
+// Its statements are finalised with the connection's others when it closes
+// (finalize_statements), before SQLite destroys this.
+struct GuardedPrintf {
+  sqlite3* db;
+  std::map<int, sqlite3_stmt*> statements;
+};
+
+void guarded_printf(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  auto* self = static_cast<GuardedPrintf*>(sqlite3_user_data(ctx));
+  if (argc == 0 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  const char* format = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  std::string_view text(format ? format : "", static_cast<std::size_t>(sqlite3_value_bytes(argv[0])));
+  if (printf_field_sizes(text, argc, argv) > sqlite3_limit(self->db, SQLITE_LIMIT_LENGTH, -1)) {
+    sqlite3_result_error_toobig(ctx);
+    return;
+  }
+  sqlite3_stmt*& stmt = self->statements[argc];
+  if (!stmt) {
+    std::string sql = "SELECT format(?1";
+    for (int i = 2; i <= argc; ++i) sql += ", ?" + std::to_string(i);
+    sql += ")";
+    if (sqlite3_prepare_v3(self->db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+      sqlite3_result_error(ctx, sqlite3_errmsg(self->db), -1);
+      stmt = nullptr;
+      return;
+    }
+  }
+  for (int i = 0; i < argc; ++i) sqlite3_bind_value(stmt, i + 1, argv[i]);
+  int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) {
+    sqlite3_result_value(ctx, sqlite3_column_value(stmt, 0));
+  } else {
+    sqlite3_result_error(ctx, sqlite3_errmsg(self->db), -1);
+    sqlite3_result_error_code(ctx, sqlite3_errcode(self->db));
+  }
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
 }
 
 }  // namespace
@@ -40,6 +129,11 @@ void harden_connection(sqlite3* db) {
   }
   // Also switches off the SQL function load_extension() (the setting above is the C call).
   sqlite3_enable_load_extension(db, 0);
+  auto* printf_state = new GuardedPrintf{db, {}};
+  if (sqlite3_create_function_v2(db, "printf", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, printf_state,
+                                 &guarded_printf, nullptr, nullptr,
+                                 [](void* p) { delete static_cast<GuardedPrintf*>(p); }) != SQLITE_OK)
+    throw_database_error(db);
 }
 
 bool stays_inside(const std::filesystem::path& file, const std::filesystem::path& data_dir) {
@@ -125,6 +219,14 @@ void ReplyBudget::spend(std::size_t bytes) {
   left_ = 0;
   throw SqlError("the result is larger than " + std::to_string(limit_ / (1024 * 1024)) +
                  " MB; ask for fewer rows or smaller values");
+}
+
+}  // namespace webshell::sql
+
+namespace webshell::sql {
+
+void finalize_statements(sqlite3* db) {
+  while (sqlite3_stmt* stmt = sqlite3_next_stmt(db, nullptr)) sqlite3_finalize(stmt);
 }
 
 }  // namespace webshell::sql

@@ -16,10 +16,19 @@ namespace webshell::sql {
 
 // The largest reply one call may build (JSON text, estimated while the rows are read).
 constexpr std::size_t kMaxReplyBytes = 64u * 1024u * 1024u;
+// The most SQLite may hold at once in the whole process (every connection's caches,
+// sorts and values): eight replies' worth, many times what the program's reads take.
+constexpr std::size_t kMaxSqliteHeapBytes = 8 * kMaxReplyBytes;
 
 // Switches off what the page must never reach on any connection (FTS3 tokenizer pointers,
 // extension loading, writes to the schema itself). Throws SqlError.
+// Also guards printf: a format whose widths and precisions add up past the length limit
+// is refused as too big before SQLite pads it (which no clock could stop).
 void harden_connection(sqlite3* db);
+
+// Finalises every statement still prepared on `db` (the guards' own included), so that
+// closing it closes the file at once.
+void finalize_statements(sqlite3* db);
 
 // Whether `file` stays inside `data_dir` once the links on its way are followed (a link in
 // the data folder must not lead a database, or the folders made for it, elsewhere).

@@ -55,33 +55,20 @@ void exec_bookkeeping(Connection& conn, const char* sql) {
   }
 }
 
+// Runs one migration's text and records it, inside the caller's transaction.
 void apply(Connection& conn, const Migration& m, const std::vector<unsigned char>& checksum) {
-  sqlite3* db = conn.handle();
-  auto started = std::chrono::steady_clock::now();
-  exec_bookkeeping(conn, "BEGIN");
   try {
-    try {
-      conn.exec(m.sql);
-    } catch (const SqlError& e) {
-      throw SqlError("while executing migration " + std::to_string(m.version) + ": " + e.what());
-    }
-    Stmt insert(db,
-                "INSERT INTO _schema_migrations (version, description, success, checksum, "
-                "execution_time) VALUES (?1, ?2, TRUE, ?3, -1)");
-    sqlite3_bind_int64(insert.get(), 1, m.version);
-    sqlite3_bind_text(insert.get(), 2, m.description.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_blob(insert.get(), 3, checksum.data(), static_cast<int>(checksum.size()), SQLITE_TRANSIENT);
-    insert.row();
-    exec_bookkeeping(conn, "COMMIT");
-  } catch (...) {
-    conn.rollback_if_open();
-    throw;
+    conn.exec(m.sql);
+  } catch (const SqlError& e) {
+    throw SqlError("while executing migration " + std::to_string(m.version) + ": " + e.what());
   }
-  auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started);
-  Stmt update(db, "UPDATE _schema_migrations SET execution_time = ?1 WHERE version = ?2");
-  sqlite3_bind_int64(update.get(), 1, elapsed.count());
-  sqlite3_bind_int64(update.get(), 2, m.version);
-  update.row();
+  Stmt insert(conn.handle(),
+              "INSERT INTO _schema_migrations (version, description, success, checksum, "
+              "execution_time) VALUES (?1, ?2, TRUE, ?3, -1)");
+  sqlite3_bind_int64(insert.get(), 1, m.version);
+  sqlite3_bind_text(insert.get(), 2, m.description.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_blob(insert.get(), 3, checksum.data(), static_cast<int>(checksum.size()), SQLITE_TRANSIENT);
+  insert.row();
 }
 
 }  // namespace
@@ -100,38 +87,62 @@ void run_migrations(Connection& conn, const std::vector<Migration>& all) {
   for (const auto& m : all)
     if (m.kind == MigrationKind::Up) migrations.push_back(&m);
   sqlite3* db = conn.handle();
+  // (version, time taken) of each migration applied now, recorded once committed.
+  std::vector<std::pair<std::int64_t, std::chrono::nanoseconds>> timings;
   try {
+    // On its own: a transaction that has written anything would let the text's journal
+    // mode pragma pass silently on a file in another mode, instead of refusing it.
     exec_bookkeeping(conn, kCreateBookkeeping);
-    {
-      Stmt dirty(db, "SELECT version FROM _schema_migrations WHERE success = false ORDER BY version LIMIT 1");
-      if (dirty.row())
-        throw SqlError("migration " + std::to_string(sqlite3_column_int64(dirty.get(), 0)) +
-                       " is partially applied; fix and remove row from `_schema_migrations` table");
-    }
-    std::map<std::int64_t, std::vector<unsigned char>> applied;
-    {
-      Stmt rows(db, "SELECT version, checksum FROM _schema_migrations ORDER BY version");
-      while (rows.row()) {
-        auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(rows.get(), 1));
-        int n = sqlite3_column_bytes(rows.get(), 1);
-        applied[sqlite3_column_int64(rows.get(), 0)] = std::vector<unsigned char>(bytes, bytes + n);
+    // The write lock next, before the record is read: another process starting on the
+    // same new file waits here (busy timeout) and then finds the migrations recorded,
+    // instead of applying them a second time.
+    exec_bookkeeping(conn, "BEGIN IMMEDIATE");
+    try {
+      {
+        Stmt dirty(db, "SELECT version FROM _schema_migrations WHERE success = false ORDER BY version LIMIT 1");
+        if (dirty.row())
+          throw SqlError("migration " + std::to_string(sqlite3_column_int64(dirty.get(), 0)) +
+                         " is partially applied; fix and remove row from `_schema_migrations` table");
       }
-    }
-    for (const auto& [version, _] : applied) {
-      bool known = std::any_of(migrations.begin(), migrations.end(),
-                               [v = version](const Migration* m) { return m->version == v; });
-      if (!known)
-        throw SqlError("migration " + std::to_string(version) +
-                       " was previously applied but is missing in the resolved migrations");
-    }
-    for (const Migration* m : migrations) {
-      auto checksum = sha384(m->sql);
-      auto found = applied.find(m->version);
-      if (found == applied.end()) {
-        apply(conn, *m, checksum);
-      } else if (found->second != checksum) {
-        throw SqlError("migration " + std::to_string(m->version) + " was previously applied but has been modified");
+      std::map<std::int64_t, std::vector<unsigned char>> applied;
+      {
+        Stmt rows(db, "SELECT version, checksum FROM _schema_migrations ORDER BY version");
+        while (rows.row()) {
+          auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(rows.get(), 1));
+          int n = sqlite3_column_bytes(rows.get(), 1);
+          applied[sqlite3_column_int64(rows.get(), 0)] = std::vector<unsigned char>(bytes, bytes + n);
+        }
       }
+      for (const auto& [version, _] : applied) {
+        bool known = std::any_of(migrations.begin(), migrations.end(),
+                                 [v = version](const Migration* m) { return m->version == v; });
+        if (!known)
+          throw SqlError("migration " + std::to_string(version) +
+                         " was previously applied but is missing in the resolved migrations");
+      }
+      for (const Migration* m : migrations) {
+        auto checksum = sha384(m->sql);
+        auto found = applied.find(m->version);
+        if (found == applied.end()) {
+          auto started = std::chrono::steady_clock::now();
+          apply(conn, *m, checksum);
+          timings.emplace_back(m->version, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                               std::chrono::steady_clock::now() - started));
+        } else if (found->second != checksum) {
+          throw SqlError("migration " + std::to_string(m->version) + " was previously applied but has been modified");
+        }
+      }
+      exec_bookkeeping(conn, "COMMIT");
+    } catch (...) {
+      // A refusal leaves the file exactly as it was.
+      conn.rollback_if_open();
+      throw;
+    }
+    for (const auto& [version, elapsed] : timings) {
+      Stmt update(db, "UPDATE _schema_migrations SET execution_time = ?1 WHERE version = ?2");
+      sqlite3_bind_int64(update.get(), 1, elapsed.count());
+      sqlite3_bind_int64(update.get(), 2, version);
+      update.row();
     }
   } catch (const BookkeepingError& e) {
     throw SqlError(std::string("while executing migrations: ") + e.what());

@@ -308,13 +308,54 @@ class SqlPlugin final : public Plugin {
   std::shared_ptr<State> state_;
 };
 
+// SQLite's own allocator, with a bound on everything it holds at once. The length limit
+// bounds one value; a statement can still ask for many (a row of many columns, each
+// just within the limit, is built whole before the reply sees any): past the bound an
+// allocation fails, and the statement with it ("out of memory"), instead of the machine.
+sqlite3_mem_methods base_allocator;
+std::atomic<std::int64_t> sqlite_heap{0};
+
+void* capped_malloc(int n) {
+  if (sqlite_heap.load(std::memory_order_relaxed) + n > static_cast<std::int64_t>(kMaxSqliteHeapBytes)) return nullptr;
+  void* p = base_allocator.xMalloc(n);
+  if (p) sqlite_heap.fetch_add(base_allocator.xSize(p), std::memory_order_relaxed);
+  return p;
+}
+
+void capped_free(void* p) {
+  if (!p) return;
+  sqlite_heap.fetch_sub(base_allocator.xSize(p), std::memory_order_relaxed);
+  base_allocator.xFree(p);
+}
+
+void* capped_realloc(void* p, int n) {
+  std::int64_t before = base_allocator.xSize(p);
+  if (n > before &&
+      sqlite_heap.load(std::memory_order_relaxed) + (n - before) > static_cast<std::int64_t>(kMaxSqliteHeapBytes))
+    return nullptr;
+  void* q = base_allocator.xRealloc(p, n);
+  if (q) sqlite_heap.fetch_add(base_allocator.xSize(q) - before, std::memory_order_relaxed);
+  return q;
+}
+
 // The library keeps memory statistics behind one process-wide mutex taken on every
 // allocation; the pool's connections reading side by side would queue on it. Nothing
-// here reads those statistics. Must run before the library's first use; if something
-// else in the process used it first, the call is refused and the defaults stay.
+// here reads those statistics (the bound above counts with one atomic instead). Must
+// run before the library's first use; if something else in the process used it first,
+// the calls are refused and the defaults stay.
 void configure_sqlite_once() {
   static std::once_flag once;
-  std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+  std::call_once(once, [] {
+    sqlite3_mem_methods capped;
+    if (sqlite3_config(SQLITE_CONFIG_GETMALLOC, &base_allocator) == SQLITE_OK) {
+      capped = base_allocator;
+      capped.xMalloc = &capped_malloc;
+      capped.xFree = &capped_free;
+      capped.xRealloc = &capped_realloc;
+      sqlite3_config(SQLITE_CONFIG_MALLOC, &capped);
+    }
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  });
 }
 
 }  // namespace
