@@ -65,4 +65,5 @@ export { Money, useMoneyText, type MoneyProps } from "./money";
 export { FittedFigure } from "./fitted-figure";
 export { lookupStatus, statusBadge, type BadgeVariant } from "./status-lookup";
 export { DetailPageHeader, FormPageHeader, RecordSection, RECORD_PAGE_CLASSES } from "./record-page";
+export { needsOwnTabStop, useKeyboardScrollable } from "./keyboard-scroll";
 export { DENSITIES, fitDensity, useFittedDensity, type Density } from "./fitted-density";
