@@ -72,7 +72,8 @@ test("the Void question gives the focus back to Void when it is dismissed, and t
       await app.waitForSelector(DIALOG);
       await close();
       await app.waitForNoText("Yes, void this invoice");
-      await waitUntil(async () => (await focused()) === "Void", { message: async () => `the focus on Void, not on ${await focused()}` });
+      let last;
+      await waitUntil(async () => (last = await focused()) === "Void", { message: () => `the focus on Void, not on ${last}` });
     }
 
     // Voided: Void is gone, and the focus is on Preview rather than lost to the page.
