@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import { seriousViolations } from "./lib/axe.mjs";
-import { POPOVER, STAMP } from "./lib/flows.mjs";
+import { POPOVER, seedStamped } from "./lib/flows.mjs";
 import { waitUntil, withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 300000 };
@@ -26,7 +26,7 @@ async function seedBook(app) {
     "INSERT INTO purchase_orders (id, number, status, issue_date, vendor_id, created_at, updated_at) VALUES ('po-1', 'PO-0001', 'sent', '2026-02-01', 'c-2', ?, ?)",
     "INSERT INTO expenses (id, date, amount, vendor_id, created_at, updated_at) VALUES ('e-1', '2026-02-01', 500, 'c-2', ?, ?)",
   ];
-  for (const query of rows) await app.sql(query, Array((query.match(/\?/g) ?? []).length).fill(STAMP));
+  await seedStamped(app, rows);
   await app.sql("UPDATE app_settings SET show_advanced_features = 1");
 }
 

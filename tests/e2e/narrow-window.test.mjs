@@ -10,7 +10,7 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 import { Key } from "selenium-webdriver";
 
-import { STAMP, fieldValue, pick, seedContact, seedLicence, totalsBox, typeOver } from "./lib/flows.mjs";
+import { STAMP, fieldValue, pick, seedContact, seedLicence, seedStamped, totalsBox, typeOver } from "./lib/flows.mjs";
 import { waitUntil, withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 180000 };
@@ -215,7 +215,7 @@ async function seedLargeAmounts(app) {
     "INSERT INTO products (id, name, sku, unit_price, cost, stock_tracked, stock_on_hand, category_id, created_at, updated_at) VALUES ('p-2', 'Excavator hire', 'SKU-LONG-000123457', 1234567.89, 987654.32, 1, 100000, 'cat-1', ?, ?)",
     "INSERT INTO expenses (id, date, amount, tax_amount, category_id, vendor_id, reference, created_at, updated_at) VALUES ('e-2', '2026-02-02', 1234567.89, 161030.59, 'cat-1', 'c-2', 'REF-2026-000124', ?, ?)",
   ];
-  for (const query of rows) await app.sql(query, Array((query.match(/\?/g) ?? []).length).fill(STAMP));
+  await seedStamped(app, rows);
   await app.sql("UPDATE app_settings SET show_advanced_features = 1");
 }
 
