@@ -4,12 +4,13 @@
 // list shows all its column heads in the window, long names cut short and shown whole on
 // hover. At the usual 1280 × 800 the line editor keeps its one-row grid. At both sizes
 // long unbroken values stay inside their boxes on every detail page, and every select on
-// the settings pages shows its whole choice at 800 × 600.
+// the settings and record forms shows its whole choice at 800 × 600. Every list fits at
+// every width from 800 px up, and with the desktop's text at 1.5 ×.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { Key } from "selenium-webdriver";
 
-import { STAMP, fieldValue, pick, seedContact, seedLicence, totalsBox, typeOver } from "./lib/flows.mjs";
+import { STAMP, fieldValue, pick, seedContact, seedLicence, seedStamped, totalsBox, typeOver } from "./lib/flows.mjs";
 import { waitUntil, withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 180000 };
@@ -202,6 +203,91 @@ test("at 800 × 600 every list shows all its column heads in the window, long na
     }
   }));
 
+/** A second record of each kind with amounts of seven figures and a long number. */
+async function seedLargeAmounts(app) {
+  const rows = [
+    "INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, created_at, updated_at) VALUES ('i-2', 'INV-2026-000123', 'overdue', '2026-02-02', '2026-03-04', 'c-1', ?, ?)",
+    "INSERT INTO line_items (id, invoice_id, item_description, quantity, unit_price, tax_rate, created_at) VALUES ('l-4', 'i-2', 'Plant', 1, 1073537.30, 15, ?)",
+    "INSERT INTO quotes (id, number, status, issue_date, expiry_date, contact_id, created_at, updated_at) VALUES ('q-2', 'QUO-2026-000123', 'accepted', '2026-02-02', '2026-03-04', 'c-1', ?, ?)",
+    "INSERT INTO line_items (id, quote_id, item_description, quantity, unit_price, tax_rate, created_at) VALUES ('l-5', 'q-2', 'Plant', 1, 1073537.30, 15, ?)",
+    "INSERT INTO purchase_orders (id, number, status, issue_date, expected_delivery_date, vendor_id, created_at, updated_at) VALUES ('po-2', 'PO-2026-000123', 'received', '2026-02-02', '2026-03-04', 'c-2', ?, ?)",
+    "INSERT INTO line_items (id, purchase_order_id, item_description, quantity, unit_price, tax_rate, created_at) VALUES ('l-6', 'po-2', 'Plant', 1, 1073537.30, 15, ?)",
+    "INSERT INTO products (id, name, sku, unit_price, cost, stock_tracked, stock_on_hand, category_id, created_at, updated_at) VALUES ('p-2', 'Excavator hire', 'SKU-LONG-000123457', 1234567.89, 987654.32, 1, 100000, 'cat-1', ?, ?)",
+    "INSERT INTO expenses (id, date, amount, tax_amount, category_id, vendor_id, reference, created_at, updated_at) VALUES ('e-2', '2026-02-02', 1234567.89, 161030.59, 'cat-1', 'c-2', 'REF-2026-000124', ?, ?)",
+  ];
+  await seedStamped(app, rows);
+  await app.sql("UPDATE app_settings SET show_advanced_features = 1");
+}
+
+// Every row of the list as drawn: nothing between the table and the page area scrolls
+// sideways or cuts it; each head and cell in the window with its text whole, but for the
+// free-text cells, which may be cut short when they carry their whole text as the title.
+const WIDTH_PROBLEMS = `
+const problems = [];
+const main = document.querySelector("main");
+const table = main.querySelector("table");
+// Whether a box moves sideways when asked to: at a fractional scale its whole-pixel
+// widths can differ by one where nothing can scroll.
+for (let box = table.parentElement; box && box !== main.parentElement; box = box.parentElement) {
+  box.scrollLeft = 10000;
+  const moved = box.scrollLeft;
+  box.scrollLeft = 0;
+  if (moved > 0) problems.push("<" + box.tagName.toLowerCase() + "> scrolls sideways by " + moved + ": " + box.scrollWidth + " > " + box.clientWidth);
+}
+const cut = (el) => el.scrollWidth > el.clientWidth + 1;
+for (const cell of table.querySelectorAll("th, td")) {
+  const name = cell.tagName.toLowerCase() + " " + JSON.stringify(cell.textContent.trim().slice(0, 24));
+  const r = cell.getBoundingClientRect();
+  if (r.left < -0.5 || r.right > innerWidth + 0.5) problems.push(name + " outside the window");
+  if (cell.matches("td[title]")) {
+    if (cut(cell.firstElementChild) && cell.title !== cell.textContent) problems.push(name + " cut without its whole text");
+  } else if (cut(cell) || [...cell.querySelectorAll("*")].some(cut)) problems.push(name + " cut");
+}
+return problems;`;
+
+const WIDTH_LISTS = [
+  ["/invoices", "INV-2026-000123"], ["/quotes", "QUO-2026-000123"], ["/customers", "accounts@khumalo-brothers.example.co.za"],
+  ["/suppliers", "orders@supplier.example"], ["/products", "R 1,234,567.89"], ["/purchase-orders", "PO-2026-000123"],
+  ["/expenses", "R 1,234,567.89"], ["/categories", "Office supplies and stationery for the whole team"],
+];
+
+/** The problems of every list page at the window's present size, named by route. */
+async function listWidthProblems(app, where) {
+  const problems = [];
+  for (const [route, shown] of WIDTH_LISTS) {
+    await app.goto(route);
+    await app.waitForText(shown, { within: "main tbody" });
+    await app.waitForPaint();
+    for (const problem of await app.executeScript(WIDTH_PROBLEMS)) problems.push(`${route} at ${where}: ${problem}`);
+  }
+  return problems;
+}
+
+test("at every width from 800 px up every list fits: no sideways scrolling, every head and amount whole", { timeout: 300000 }, (t) =>
+  withApp(t, { timeout: 300000 }, async (app) => {
+    await app.goto("/");
+    await seedLists(app);
+    await seedLargeAmounts(app);
+    const problems = [];
+    // 960 is half a 1920 screen.
+    for (const width of [800, 880, 960, 1024, 1280]) {
+      await resizeTo(app, width, 800);
+      problems.push(...await listWidthProblems(app, `${width} px`));
+    }
+    assert.deepEqual(problems, []);
+  }));
+
+test("with the desktop's text at 1.5 × (GDK_DPI_SCALE) a 1280 × 800 window's lists fit too", { timeout: 180000 }, (t) =>
+  withApp(t, { timeout: 180000, programEnvironment: { GDK_DPI_SCALE: "1.5" } }, async (app) => {
+    await app.goto("/");
+    await seedLists(app);
+    await seedLargeAmounts(app);
+    await app.resizeWindow(1280, 800);
+    // The page is drawn at 1.5 ×: 1280 window pixels hold 853 of the page's.
+    await waitUntil(async () => (await app.executeScript("return innerWidth")) === 853, { message: "the page at 1.5 ×" });
+    assert.deepEqual(await listWidthProblems(app, "1.5 ×"), []);
+  }));
+
 test("at 1280 × 800 the line editor keeps one row a line, its column heads and the same keyboard order", TIMEOUT, (t) =>
   withApp(t, async (app) => {
     await app.goto("/invoices/new");
@@ -336,4 +422,28 @@ test("at 800 × 600 every select on the settings pages shows its whole choice, t
       await app.waitForPaint();
       assert.deepEqual(await app.executeScript(CUT_CHOICES), [], `${route}: choices cut`);
     }
+  }));
+
+test("at 800 × 600 every select of the record and document forms shows its whole choice; a long category ends in an ellipsis and is whole in the title", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await app.goto("/");
+    const category = "Office supplies and stationery for the whole team";
+    await app.sql("INSERT INTO categories (id, name, type, created_at) VALUES ('cat-long', ?, 'both', ?)", [category, STAMP]);
+    await app.sql("INSERT INTO products (id, name, category_id, created_at, updated_at) VALUES ('p-cat', 'Paper', 'cat-long', ?, ?)", [STAMP, STAMP]);
+    await resizeTo(app, 800, 600);
+    const forms = ["/customers/new", "/suppliers/new", "/products/new", "/invoices/new", "/quotes/new"];
+    for (const route of forms) {
+      await app.goto(route);
+      await app.waitForSelector('main [data-slot="select-value"]');
+      await app.waitForPaint();
+      assert.deepEqual(await app.executeScript(CUT_CHOICES), [], `${route}: choices cut`);
+    }
+    // Longer than any box at this width: cut with an ellipsis, whole on hover.
+    await app.goto("/products/p-cat/edit");
+    await app.waitForText(category, { within: "#product-category" });
+    await app.waitForPaint();
+    assert.deepEqual(await app.executeScript(CUT_CHOICES), [`product-category: ${category}`]);
+    assert.deepEqual(await app.executeScript(`
+      const trigger = document.getElementById("product-category");
+      return [getComputedStyle(trigger.querySelector('[data-slot="select-value"]')).textOverflow, trigger.title];`), ["ellipsis", category]);
   }));

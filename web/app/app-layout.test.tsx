@@ -1,11 +1,15 @@
 // @vitest-environment jsdom
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { act, cleanup, render } from "@testing-library/react";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { createMemoryRouter, RouterProvider } from "react-router";
 import { settingsKeys } from "@/data";
 import { cacheNoticesDelivered } from "@/test/fixtures";
 import { AppLayout } from "./app-layout";
+import { installLayoutShims } from "@/test/jsdom-layout";
+
+// The frame and the lists watch their sizes, which jsdom does not lay out.
+beforeAll(installLayoutShims);
 
 afterEach(cleanup);
 

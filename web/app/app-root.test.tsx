@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { afterEach, beforeEach, expect, it } from "vitest";
+import { afterEach, beforeAll, beforeEach, expect, it } from "vitest";
 import { act, cleanup, render, screen } from "@testing-library/react";
 import { createMemoryRouter } from "react-router";
 import { installColorSchemeQuery } from "@/test/jsdom-layout";
@@ -7,6 +7,10 @@ import { toast } from "@/ui";
 import { AppRoot } from "./app-root";
 import { createQueryClient } from "./query-client";
 import { routes } from "./routes";
+import { installLayoutShims } from "@/test/jsdom-layout";
+
+// The frame and the lists watch their sizes, which jsdom does not lay out.
+beforeAll(installLayoutShims);
 
 beforeEach(installColorSchemeQuery);
 afterEach(cleanup);

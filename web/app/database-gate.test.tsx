@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { createMemoryRouter } from "react-router";
 import { installColorSchemeQuery } from "@/test/jsdom-layout";
@@ -9,6 +9,10 @@ import { freshDatabase } from "@/test/sql-host";
 import { AppRoot } from "./app-root";
 import { createQueryClient } from "./query-client";
 import { routes } from "./routes";
+import { installLayoutShims } from "@/test/jsdom-layout";
+
+// The frame and the lists watch their sizes, which jsdom does not lay out.
+beforeAll(installLayoutShims);
 
 beforeEach(installColorSchemeQuery);
 afterEach(cleanup);

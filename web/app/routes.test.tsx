@@ -9,6 +9,10 @@ import { createMemoryRouter, RouterProvider } from "react-router";
 import { actUntil, cacheNoticesDelivered, unsettledQueries } from "@/test/fixtures";
 import { createQueryClient } from "./query-client";
 import { preloadPages, routes } from "./routes";
+import { installLayoutShims } from "@/test/jsdom-layout";
+
+// The frame and the lists watch their sizes, which jsdom does not lay out.
+beforeAll(installLayoutShims);
 
 // The pages are chunks loaded on first use: loaded here first, each route is drawn at once.
 beforeAll(preloadPages, 60000);

@@ -30,6 +30,7 @@ export function ContactPicker({ value, onChange, role, placeholder = "Select con
       emptyText="No contacts found."
       clearText="Clear selection"
       name="contact"
+      listLabel="Choose a contact"
       id={id}
       triggerVariant="outline"
       triggerClassName="h-8 w-full justify-between font-normal"

@@ -86,7 +86,7 @@ export function LineItemsEditor({
                   >
                     <GripVerticalIcon className="size-4 text-muted-foreground @max-[55rem]/lines:hidden" aria-hidden />
                     <div className="contents @max-[55rem]/lines:col-span-2 @max-[55rem]/lines:block @max-[55rem]/lines:min-w-0">
-                      <ProductPicker value={line.product_id} onChange={(product) => pickProduct(line._key, product)} />
+                      <ProductPicker label="Product" value={line.product_id} onChange={(product) => pickProduct(line._key, product)} />
                     </div>
                     <Input
                       data-col="description"

@@ -7,9 +7,11 @@ interface ProductPickerProps {
   /** The chosen product, or null for "Remove product link". */
   onChange: (product: ProductOption | null) => void;
   placeholder?: string;
+  /** Its name, where no `<label>` gives one (each line of the editor). */
+  label?: string;
 }
 
-export function ProductPicker({ value, onChange, placeholder = "Select product…" }: ProductPickerProps) {
+export function ProductPicker({ value, onChange, placeholder = "Select product…", label }: ProductPickerProps) {
   const options = useProductOptions().data ?? [];
   const currency = useBusinessCurrency();
   return (
@@ -33,6 +35,8 @@ export function ProductPicker({ value, onChange, placeholder = "Select product�
       emptyText="No products found."
       clearText="Remove product link"
       name="product"
+      triggerLabel={label}
+      listLabel="Choose a product"
       triggerVariant="ghost"
       triggerSize="sm"
       triggerClassName="h-7 w-full justify-between gap-1 px-1.5 text-xs font-normal"

@@ -1,4 +1,4 @@
-import { useState } from "react";
+import { useRef, useState } from "react";
 import { useNavigate, useParams } from "react-router";
 import { CheckCircleIcon, EyeIcon, PenIcon, Trash2Icon } from "lucide-react";
 import {
@@ -10,6 +10,7 @@ import {
   AlertDialogFooter,
   AlertDialogHeader,
   AlertDialogTitle,
+  AlertDialogTrigger,
   Button,
   CenteredText,
   toast,
@@ -28,6 +29,10 @@ export function InvoiceDetailPage() {
   const markPaid = useMarkInvoicePaid();
   const voidMutation = useVoidInvoice();
   const [voidOpen, setVoidOpen] = useState(false);
+  // Closing the question gives the focus back to Void; once voided, Void goes away, so
+  // the focus goes to Preview, the action a void invoice keeps.
+  const voiding = useRef(false);
+  const previewButton = useRef<HTMLButtonElement>(null);
   // From the click until the write has ended: a second click opens no second question.
   const [markingPaid, setMarkingPaid] = useState(false);
 
@@ -54,6 +59,7 @@ export function InvoiceDetailPage() {
   };
 
   const onVoid = async () => {
+    voiding.current = true;
     setVoidOpen(false);
     try {
       await voidMutation.mutateAsync(inv.id);
@@ -64,64 +70,68 @@ export function InvoiceDetailPage() {
   };
 
   return (
-    <DocumentDetailLayout
-      backTo="/invoices"
-      backLabel="Invoices"
-      actions={
-        <>
-          <InvoiceStatusBadge status={inv.status} label={invoiceStatusDetailLabel} />
-          <Button variant="outline" size="sm" className="h-7 text-xs" onClick={() => navigate(`/invoices/${inv.id}/preview`)}>
-            <EyeIcon className="size-3.5" />
-            Preview
-          </Button>
-          {!isVoid && inv.status !== "paid" && (
-            <Button size="sm" className="h-7 text-xs" disabled={markingPaid || markPaid.isPending} onClick={onMarkPaid}>
-              <CheckCircleIcon className="size-3.5" />
-              Mark Paid
+    <AlertDialog open={voidOpen} onOpenChange={setVoidOpen}>
+      <DocumentDetailLayout
+        backTo="/invoices"
+        backLabel="Invoices"
+        actions={
+          <>
+            <InvoiceStatusBadge status={inv.status} label={invoiceStatusDetailLabel} />
+            <Button ref={previewButton} variant="outline" size="sm" className="h-7 text-xs" onClick={() => navigate(`/invoices/${inv.id}/preview`)}>
+              <EyeIcon className="size-3.5" />
+              Preview
             </Button>
-          )}
-          {!isVoid && (
-            <Button variant="outline" size="sm" className="h-7 text-xs" onClick={() => navigate(`/invoices/${inv.id}/edit`)}>
-              <PenIcon className="size-3.5" />
-              Edit
-            </Button>
-          )}
-          {!isVoid && inv.status !== "paid" && inv.status !== "partiallyPaid" && (
-            <Button
-              variant="outline"
-              size="sm"
-              className="h-7 text-xs text-destructive hover:text-destructive"
-              onClick={() => setVoidOpen(true)}
-            >
-              <Trash2Icon className="size-3.5" />
-              Void
-            </Button>
-          )}
-        </>
-      }
-      header={
-        <div className="grid grid-cols-[fit-content(40%)_minmax(8rem,1fr)_auto_auto_auto] gap-x-8 gap-y-3 border-b px-4 py-3">
-          <DetailField label="Invoice #" value={inv.number} valueClassName="font-mono" />
-          <DetailField label="Customer" value={inv.contact_name} className="col-start-2" />
-          {/* The dates keep their width and the customer keeps at least 8rem; the number takes
-              what is left, up to 40 %, and breaks when it is longer. */}
-          <DetailField label="Issued" value={inv.issue_date} className="col-start-3" valueClassName="whitespace-nowrap" />
-          <DetailField label="Due" value={inv.due_date} className="col-start-4" valueClassName="whitespace-nowrap" />
-          <DetailField label="Paid" value={formatOptionalDate(inv.paid_at)} highlight className="col-start-5" valueClassName="whitespace-nowrap" />
-          {(inv.po_number || inv.reference) && (
-            <div className="col-span-4 col-start-2 flex gap-8">
-              <DetailField label="Customer PO" value={inv.po_number} />
-              <DetailField label="Reference" value={inv.reference} />
-            </div>
-          )}
-        </div>
-      }
-      doc={inv}
-      lineItems={data.lineItems}
-      totalLabel="Total Due"
-    >
-      <AlertDialog open={voidOpen} onOpenChange={setVoidOpen}>
-        <AlertDialogContent>
+            {!isVoid && inv.status !== "paid" && (
+              <Button size="sm" className="h-7 text-xs" disabled={markingPaid || markPaid.isPending} onClick={onMarkPaid}>
+                <CheckCircleIcon className="size-3.5" />
+                Mark Paid
+              </Button>
+            )}
+            {!isVoid && (
+              <Button variant="outline" size="sm" className="h-7 text-xs" onClick={() => navigate(`/invoices/${inv.id}/edit`)}>
+                <PenIcon className="size-3.5" />
+                Edit
+              </Button>
+            )}
+            {!isVoid && inv.status !== "paid" && inv.status !== "partiallyPaid" && (
+              <AlertDialogTrigger asChild>
+                <Button variant="outline" size="sm" className="h-7 text-xs text-destructive hover:text-destructive">
+                  <Trash2Icon className="size-3.5" />
+                  Void
+                </Button>
+              </AlertDialogTrigger>
+            )}
+          </>
+        }
+        header={
+          <div className="grid grid-cols-[fit-content(40%)_minmax(8rem,1fr)_auto_auto_auto] gap-x-8 gap-y-3 border-b px-4 py-3">
+            <DetailField label="Invoice #" value={inv.number} valueClassName="font-mono" />
+            <DetailField label="Customer" value={inv.contact_name} className="col-start-2" />
+            {/* The dates keep their width and the customer keeps at least 8rem; the number takes
+                what is left, up to 40 %, and breaks when it is longer. */}
+            <DetailField label="Issued" value={inv.issue_date} className="col-start-3" valueClassName="whitespace-nowrap" />
+            <DetailField label="Due" value={inv.due_date} className="col-start-4" valueClassName="whitespace-nowrap" />
+            <DetailField label="Paid" value={formatOptionalDate(inv.paid_at)} highlight className="col-start-5" valueClassName="whitespace-nowrap" />
+            {(inv.po_number || inv.reference) && (
+              <div className="col-span-4 col-start-2 flex gap-8">
+                <DetailField label="Customer PO" value={inv.po_number} />
+                <DetailField label="Reference" value={inv.reference} />
+              </div>
+            )}
+          </div>
+        }
+        doc={inv}
+        lineItems={data.lineItems}
+        totalLabel="Total Due"
+      >
+        <AlertDialogContent
+          onCloseAutoFocus={(event) => {
+            if (!voiding.current) return;
+            voiding.current = false;
+            event.preventDefault();
+            previewButton.current?.focus();
+          }}
+        >
           <AlertDialogHeader>
             <AlertDialogTitle>{`Void invoice ${inv.number}?`}</AlertDialogTitle>
             <AlertDialogDescription asChild>
@@ -143,7 +153,7 @@ export function InvoiceDetailPage() {
             </AlertDialogAction>
           </AlertDialogFooter>
         </AlertDialogContent>
-      </AlertDialog>
-    </DocumentDetailLayout>
+      </DocumentDetailLayout>
+    </AlertDialog>
   );
 }

@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { useNavigate } from "react-router";
 import { DownloadIcon } from "lucide-react";
-import { Button, ListPage, ListRow, Money, TextCell, useListPage, type ListColumn } from "@/ui";
+import { Button, ListPage, ListRow, Money, NUMBER_CELL_CLASSES, TextCell, useListPage, type ListColumn } from "@/ui";
 import { exportInvoicesCsv } from "./csv";
 import { useInvoices } from "./hooks";
 import { InvoiceStatusBadge } from "./invoice-status-badge";
@@ -52,7 +52,7 @@ export function InvoicesPage() {
     >
       {list.rows.map((invoice) => (
         <ListRow key={invoice.id} data-invoice-id={invoice.id} onOpen={() => navigate(`/invoices/${invoice.id}`)}>
-          <TextCell text={invoice.number} className="max-w-48 font-mono font-semibold" />
+          <TextCell text={invoice.number} className={NUMBER_CELL_CLASSES} />
           <TextCell text={invoice.display_name} />
           <td className="whitespace-nowrap py-2 text-muted-foreground">{invoice.issue_date}</td>
           <td className="whitespace-nowrap py-2 text-muted-foreground">{invoice.due_date}</td>

@@ -147,7 +147,12 @@ function ProductForm({ editId }: { editId?: string }) {
             name="category_id"
             render={({ field }) => (
               <Select key={reloads} value={field.value ?? ""} onValueChange={field.onChange}>
-                <SelectTrigger id="product-category" className="w-full">
+                {/* A long category name is cut in the box; the title holds it whole. */}
+                <SelectTrigger
+                  id="product-category"
+                  className="w-full"
+                  title={categories.find((category) => category.id === field.value)?.name}
+                >
                   <SelectValue placeholder="Select category" />
                 </SelectTrigger>
                 <SelectContent>

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 // The purchasing list pages and their placeholder detail pages on the real SQL plugin.
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { deleteAllData, executeSql, formatMoney } from "@/data";
 import { SEED_TIMESTAMP, insertRow } from "@/test/fixtures";
@@ -9,6 +9,10 @@ import { ExpenseDetailPage } from "./expense-detail-page";
 import { ExpensesPage } from "./expenses-page";
 import { PurchaseOrderDetailPage } from "./purchase-order-detail-page";
 import { PurchaseOrdersPage } from "./purchase-orders-page";
+import { installLayoutShims } from "@/test/jsdom-layout";
+
+// The frame and the lists watch their sizes, which jsdom does not lay out.
+beforeAll(installLayoutShims);
 
 const renderAt = (path: string) =>
   renderRoutes(path, {

@@ -1,5 +1,5 @@
 import { useNavigate } from "react-router";
-import { Badge, ListPage, ListRow, Money, TextCell, statusBadge, useListPage, type ListColumn } from "@/ui";
+import { Badge, ListPage, ListRow, Money, NUMBER_CELL_CLASSES, TextCell, statusBadge, useListPage, type ListColumn } from "@/ui";
 import { usePurchaseOrders } from "./hooks";
 import { PO_STATUS_BADGE, PO_STATUS_FILTERS } from "./status";
 
@@ -28,7 +28,7 @@ export function PurchaseOrdersPage() {
     >
       {list.rows.map((order) => (
         <ListRow key={order.id} data-purchase-order-id={order.id} onOpen={() => navigate(`/purchase-orders/${order.id}`)}>
-          <TextCell text={order.number} className="max-w-48 font-mono font-semibold" />
+          <TextCell text={order.number} className={NUMBER_CELL_CLASSES} />
           <TextCell text={order.vendor_name} className="font-medium" />
           <td className="whitespace-nowrap py-2 text-muted-foreground">{order.issue_date}</td>
           <td className="whitespace-nowrap py-2 text-muted-foreground">{order.expected_delivery_date ?? "—"}</td>

@@ -1,5 +1,5 @@
 import { useNavigate } from "react-router";
-import { Badge, ListPage, ListRow, Money, TextCell, useListPage, type ListColumn } from "@/ui";
+import { Badge, ListPage, ListRow, Money, NUMBER_CELL_CLASSES, TextCell, useListPage, type ListColumn } from "@/ui";
 import { QUOTE_STATUS_FILTERS, quoteStatusBadge } from "./status";
 import { useQuotes } from "./hooks";
 
@@ -28,7 +28,7 @@ export function QuotesPage() {
     >
       {list.rows.map((q) => (
         <ListRow key={q.id} data-quote-id={q.id} onOpen={() => navigate(`/quotes/${q.id}`)}>
-          <TextCell text={q.number} className="max-w-48 font-mono font-semibold" />
+          <TextCell text={q.number} className={NUMBER_CELL_CLASSES} />
           <TextCell text={q.display_name} />
           <td className="whitespace-nowrap py-2 text-muted-foreground">{q.issue_date}</td>
           <td className="whitespace-nowrap py-2 text-muted-foreground">{q.expiry_date}</td>

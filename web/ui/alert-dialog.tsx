@@ -8,8 +8,10 @@ export function AlertDialog(props: ComponentProps<typeof AlertDialogPrimitive.Ro
   return <AlertDialogPrimitive.Root data-slot="alert-dialog" {...props} />;
 }
 
-export function AlertDialogTrigger(props: ComponentProps<typeof AlertDialogPrimitive.Trigger>) {
-  return <AlertDialogPrimitive.Trigger data-slot="alert-dialog-trigger" {...props} />;
+// A trigger given as its child (a Button) keeps the child's own slot name.
+export function AlertDialogTrigger({ asChild, ...props }: ComponentProps<typeof AlertDialogPrimitive.Trigger>) {
+  const slot = asChild ? {} : { "data-slot": "alert-dialog-trigger" };
+  return <AlertDialogPrimitive.Trigger {...slot} asChild={asChild} {...props} />;
 }
 
 export function AlertDialogPortal(props: ComponentProps<typeof AlertDialogPrimitive.Portal>) {

@@ -18,7 +18,7 @@ export {
   SelectScrollDownButton,
   type SelectTriggerProps,
 } from "./select";
-export { Tabs, TabsList, TabsTrigger, tabsListVariants, type TabsListProps } from "./tabs";
+export { Tabs, TabsContent, TabsList, TabsTrigger, tabsListVariants, type TabsListProps } from "./tabs";
 export {
   AlertDialog,
   AlertDialogTrigger,
@@ -58,10 +58,12 @@ export { Pagination, pageWindow, resultCountText, type PaginationProps } from ".
 export { ListPage, SearchField, FilterTabs, type ListColumn, type ListFilterTabs } from "./list-page";
 export { useRecordForm, type RecordForm, type RecordFormOptions } from "./use-record-form";
 export { useListPage, type ListPageState, type ListRead } from "./use-list-page";
-export { ListRow, TextCell } from "./list-row";
+export { ListRow, NUMBER_CELL_CLASSES, TextCell } from "./list-row";
 export { OptionPicker, type OptionPickerProps } from "./option-picker";
 export { CenteredText } from "./centered-text";
 export { Money, useMoneyText, type MoneyProps } from "./money";
 export { FittedFigure } from "./fitted-figure";
 export { lookupStatus, statusBadge, type BadgeVariant } from "./status-lookup";
 export { DetailPageHeader, FormPageHeader, RecordSection, RECORD_PAGE_CLASSES } from "./record-page";
+export { needsOwnTabStop, useKeyboardScrollable } from "./keyboard-scroll";
+export { DENSITIES, fitDensity, useFittedDensity, type Density } from "./fitted-density";

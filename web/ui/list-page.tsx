@@ -1,10 +1,11 @@
-import type { ReactNode } from "react";
+import { useRef, type ReactNode } from "react";
 import { PlusIcon, SearchIcon } from "lucide-react";
 import { Button } from "./button";
 import { cn } from "./cn";
+import { useFittedDensity } from "./fitted-density";
 import { Input } from "./input";
 import { Pagination } from "./pagination";
-import { Tabs, TabsList, TabsTrigger } from "./tabs";
+import { Tabs, TabsContent, TabsList, TabsTrigger } from "./tabs";
 import type { ListPageState } from "./use-list-page";
 
 /** A search box with the search icon inside its left edge; every keystroke reports the text. */
@@ -31,31 +32,28 @@ export function SearchField({
   );
 }
 
-/** One tab per filter value, with an optional icon before its label; labels are capitalised by the stylesheet. */
+/**
+ * One tab per filter value, with an optional icon before its label; labels are capitalised
+ * by the stylesheet. It goes inside a `Tabs` root that also holds the panel the tabs show.
+ */
 export function FilterTabs<T extends string>({
-  value,
   filters,
   label = (filter) => filter,
   icon,
-  onValueChange,
 }: {
-  value: T;
   filters: readonly T[];
   label?: (filter: T) => string;
   icon?: (filter: T) => ReactNode;
-  onValueChange: (value: T) => void;
 }) {
   return (
-    <Tabs value={value} onValueChange={(next) => onValueChange(next as T)}>
-      <TabsList className="h-8">
-        {filters.map((filter) => (
-          <TabsTrigger key={filter} value={filter} className="px-2.5 text-xs capitalize">
-            {icon?.(filter)}
-            {label(filter)}
-          </TabsTrigger>
-        ))}
-      </TabsList>
-    </Tabs>
+    <TabsList className="h-8">
+      {filters.map((filter) => (
+        <TabsTrigger key={filter} value={filter} className="px-2.5 text-xs capitalize">
+          {icon?.(filter)}
+          {label(filter)}
+        </TabsTrigger>
+      ))}
+    </TabsList>
   );
 }
 
@@ -110,7 +108,45 @@ export function ListPage<F extends string>({
       </td>
     </tr>
   );
-  return (
+  // Cell padding is the table's, narrower when the columns need the room, and in the
+  // least room the text is smaller too, so that every column stays in view, the
+  // free-text ones cut short (measured: the values, the columns and the desktop's text
+  // size decide it, not the width alone).
+  const scroller = useRef<HTMLDivElement>(null);
+  useFittedDensity(scroller);
+
+  // The table is the panel of the tab chosen: the tabs then name a panel that exists,
+  // and the panel, which holds the rows the filter shows, is named by its tab.
+  const scrollBox = (
+    <div
+      ref={scroller}
+      className="group/list min-h-0 flex-1 overflow-auto focus-visible:outline-2 focus-visible:-outline-offset-2 focus-visible:outline-ring"
+    >
+      <table
+        className={cn(
+          "w-full border-collapse text-sm [&_:is(td,th)]:px-4 group-data-[density=compact]/list:[&_:is(td,th)]:px-2",
+          "group-data-[density=tight]/list:text-xs group-data-[density=tight]/list:[&_:is(td,th)]:px-1",
+          "group-data-[density=tightest]/list:text-[11px] group-data-[density=tightest]/list:[&_:is(td,th)]:px-0.5",
+        )}
+      >
+        <thead className="sticky top-0 z-10 bg-muted">
+          <tr className="text-left text-[10px] font-semibold uppercase tracking-wider text-muted-foreground group-data-[density=tight]/list:tracking-normal group-data-[density=tightest]/list:tracking-normal">
+            {columns.map((column) => (
+              <th
+                key={column.label}
+                className={cn(column.className, "whitespace-nowrap py-2 font-semibold", column.align === "right" && "text-right")}
+              >
+                {column.label}
+              </th>
+            ))}
+          </tr>
+        </thead>
+        <tbody>{list.isLoading ? message("Loading…") : children.length === 0 ? message(emptyText) : children}</tbody>
+      </table>
+    </div>
+  );
+
+  const page = (
     <div className="@container/list-page flex h-full min-h-0 flex-col">
       {/* A bar that keeps to one line still wraps where the search box would be squeezed. */}
       <div
@@ -120,7 +156,7 @@ export function ListPage<F extends string>({
         )}
       >
         <SearchField value={list.search} placeholder={searchPlaceholder} onValueChange={list.setSearch} />
-        {filterTabs && <FilterTabs value={list.filter} {...filterTabs} onValueChange={list.setFilter} />}
+        {filterTabs && <FilterTabs {...filterTabs} />}
         {actions}
         <Button size="sm" className="ml-auto h-7 text-xs" disabled={!newRecord.onClick} onClick={newRecord.onClick}>
           <PlusIcon className="size-3.5" />
@@ -128,31 +164,13 @@ export function ListPage<F extends string>({
         </Button>
       </div>
 
-      {/* Cell padding is the table's, narrower when the table has little room; in the
-          least room (a window of about 800 px beside the sidebar) the text is smaller too,
-          so that every column stays in view, the free-text ones cut short. */}
-      <div className="@container/list min-h-0 flex-1 overflow-auto">
-        <table
-          className={cn(
-            "w-full border-collapse text-sm [&_:is(td,th)]:px-4 @max-[42rem]/list:[&_:is(td,th)]:px-2",
-            "@max-[36rem]/list:text-xs @max-[36rem]/list:[&_:is(td,th)]:px-1",
-          )}
-        >
-          <thead className="sticky top-0 z-10 bg-muted">
-            <tr className="text-left text-[10px] font-semibold uppercase tracking-wider text-muted-foreground @max-[36rem]/list:tracking-normal">
-              {columns.map((column) => (
-                <th
-                  key={column.label}
-                  className={cn(column.className, "whitespace-nowrap py-2 font-semibold", column.align === "right" && "text-right")}
-                >
-                  {column.label}
-                </th>
-              ))}
-            </tr>
-          </thead>
-          <tbody>{list.isLoading ? message("Loading…") : children.length === 0 ? message(emptyText) : children}</tbody>
-        </table>
-      </div>
+      {filterTabs ? (
+        <TabsContent value={list.filter} asChild>
+          {scrollBox}
+        </TabsContent>
+      ) : (
+        scrollBox
+      )}
 
       <div className="shrink-0 border-t bg-card">
         <Pagination
@@ -163,5 +181,12 @@ export function ListPage<F extends string>({
         />
       </div>
     </div>
+  );
+  return filterTabs ? (
+    <Tabs value={list.filter} onValueChange={(next) => list.setFilter(next as F)} className="gap-0" asChild>
+      {page}
+    </Tabs>
+  ) : (
+    page
   );
 }

@@ -41,3 +41,10 @@ export function TextCell({ text, className, children }: { text: string | null | 
     </td>
   );
 }
+
+/**
+ * The classes of a document number's cell in a list: whole up to 12rem, and in the
+ * tightest list (seven-figure amounts beside the sidebar at 800 px) cut sooner, whole in
+ * its title.
+ */
+export const NUMBER_CELL_CLASSES = "max-w-48 font-mono font-semibold group-data-[density=tightest]/list:max-w-20";

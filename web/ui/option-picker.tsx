@@ -25,6 +25,10 @@ export interface OptionPickerProps<T extends { id: string }> {
   /** Its `data-picker` name, by which the page and its tests find the trigger. */
   name: string;
   id?: string;
+  /** The trigger's name where no `<label>` names it (a picker in a row of a table). */
+  triggerLabel?: string;
+  /** The name of the pop-up that holds the list. */
+  listLabel: string;
   triggerVariant: ButtonProps["variant"];
   triggerSize?: ButtonProps["size"];
   triggerClassName: string;
@@ -46,6 +50,8 @@ export function OptionPicker<T extends { id: string }>({
   clearText,
   name,
   id,
+  triggerLabel,
+  listLabel,
   triggerVariant,
   triggerSize,
   triggerClassName,
@@ -70,6 +76,7 @@ export function OptionPicker<T extends { id: string }>({
           size={triggerSize}
           role="combobox"
           aria-expanded={open}
+          aria-label={triggerLabel}
           data-picker={name}
           className={triggerClassName}
         >
@@ -79,7 +86,7 @@ export function OptionPicker<T extends { id: string }>({
           <ChevronsUpDownIcon className={chevronClassName} />
         </Button>
       </PopoverTrigger>
-      <PopoverContent className={contentClassName} align="start">
+      <PopoverContent className={contentClassName} align="start" aria-label={listLabel}>
         <OptionList
           options={options}
           value={value}

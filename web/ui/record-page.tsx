@@ -101,6 +101,12 @@ export function FormPageHeader({
   );
 }
 
+// Three or four columns only where each is wide enough for a choice's whole text in a
+// select ("Client (Customer)", "Select category"); a narrower section takes two, and a
+// field that spans three or four of them takes the whole row there.
+const SECTION_COLUMNS = { 3: "grid-cols-2 @[44rem]/section:grid-cols-3", 4: "grid-cols-2 @[44rem]/section:grid-cols-4" };
+const NARROW_SPANS = "@max-[44rem]/section:[&>.col-span-3]:col-span-full @max-[44rem]/section:[&>.col-span-4]:col-span-full";
+
 /** A card of fields under a section band; `data-section` names it by its title. */
 export function RecordSection({
   title,
@@ -119,9 +125,9 @@ export function RecordSection({
   children: ReactNode;
 }) {
   return (
-    <Card className="gap-0 overflow-hidden py-0" data-section={title}>
+    <Card className="@container/section gap-0 overflow-hidden py-0" data-section={title}>
       <SectionHeader>{header ?? title}</SectionHeader>
-      <div className={cn("p-4 empty:hidden", columns && "grid gap-3", columns === 3 && "grid-cols-3", columns === 4 && "grid-cols-4")}>
+      <div className={cn("p-4 empty:hidden", columns && ["grid gap-3", SECTION_COLUMNS[columns], NARROW_SPANS])}>
         {children}
       </div>
       {footer}

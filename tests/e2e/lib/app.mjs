@@ -221,7 +221,8 @@ class App {
  * Options: binary (default $VANTREL_BIN or build/vantrel), browserName ("vantrel"),
  * desktopOutsideHome, sessionTimeout (ms, default 20000), waitForRoot (false: wait
  * only for the document to load), environment (the desktop of a run before), xsettings
- * (desktop settings an X settings daemon publishes, e.g. { "Net/ThemeName": "Adwaita" }).
+ * (desktop settings an X settings daemon publishes, e.g. { "Net/ThemeName": "Adwaita" }),
+ * programEnvironment (variables added to the program's environment, e.g. { GDK_DPI_SCALE: "1.5" }).
  * Each start has an X server of its own.
  */
 export async function startApp(options = {}) {

@@ -85,6 +85,11 @@ export const workedTotals = (totalLabel, discountLabel = "Discount (5%)") => [
   [totalLabel, "R 305.90"],
 ];
 
+/** Runs each seeding statement with STAMP for every one of its `?`. */
+export async function seedStamped(app, statements) {
+  for (const query of statements) await app.sql(query, Array((query.match(/\?/g) ?? []).length).fill(STAMP));
+}
+
 /** A customer (role client). */
 export async function seedContact(app, id, displayName) {
   await app.sql("INSERT INTO contacts (id, display_name, role, created_at, updated_at) VALUES (?, ?, 'client', ?, ?)", [

@@ -318,7 +318,8 @@ export function helperLogs(run) {
  * Starts the program in a fresh desktop (or `options.environment`, the desktop of a run
  * before) on an X server of its own (or `options.display`, the one of the run it follows)
  * and opens a WebDriver session on it. `options.xsettings` ({ "Net/ThemeName": ... })
- * starts an X settings daemon on a new display first. The display becomes this process's
+ * starts an X settings daemon on a new display first; `options.programEnvironment` adds
+ * variables to the program's environment. The display becomes this process's
  * DISPLAY (for xdotool and the screen captures) until it is stopped. Returns what the app
  * facade drives: { driver, env, pid, mainWindow, driverProcess, driverLog, serverUrl,
  * binary, bus, busLog, display }.
@@ -355,8 +356,10 @@ export async function launchProgram(options = {}) {
   const driverLog = path.join(env.root, "webdriver.log");
   const logFd = fs.openSync(driverLog, "a");
   const driverProcess = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
+    // The program inherits the driver's environment, so what a test sets for the
+    // program (GDK_DPI_SCALE, say) goes to the driver.
     env: { ...process.env, ...environmentVariables(env), DISPLAY: display.name,
-      DBUS_SESSION_BUS_ADDRESS: bus.address, WEBSHELL_AUTOMATION: "true" },
+      DBUS_SESSION_BUS_ADDRESS: bus.address, WEBSHELL_AUTOMATION: "true", ...options.programEnvironment },
     cwd: env.outside, // the program must not depend on (or write to) its working folder
     detached: true, // its own process group: the program and its helpers die with it
     stdio: ["ignore", logFd, logFd],
