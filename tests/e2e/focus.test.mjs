@@ -1,7 +1,7 @@
 // Where the focus goes under the keys a person presses (real X input): each field Tab
 // reaches on a long form is wholly in view, the Void question gives the focus back to
-// Void (or, once the invoice is void, to Preview), and a page with nothing to Tab to
-// still scrolls by the keys.
+// Void (or, once the invoice is void, to Preview), the Reset All Data question to Reset
+// Data, and a page with nothing to Tab to still scrolls by the keys.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
@@ -84,6 +84,24 @@ test("the Void question gives the focus back to Void when it is dismissed, and t
     await waitUntil(async () => (await app.sql("SELECT status FROM invoices"))[0].status === "void", { message: "the invoice void" });
     await waitUntil(() => app.executeScript("return document.querySelector(arguments[0]) === null", VOID), { message: "Void gone" });
     assert.equal(await focused(), "Preview");
+  }));
+
+test("the Reset All Data question gives the focus back to Reset Data when it is dismissed", TIMEOUT, (t) =>
+  withApp(t, TIMEOUT, async (app) => {
+    await app.goto("/settings/app");
+    const RESET = "main [data-slot=button][data-variant=destructive]";
+    const DIALOG = '[role="alertdialog"]';
+    await app.waitForSelector(RESET);
+    await focusWindow(app.mainWindow);
+    for (const close of [() => pressKeys("Escape"), () => clickAtCentre(app, `${DIALOG} [data-slot="alert-dialog-cancel"]`)]) {
+      await clickAtCentre(app, RESET);
+      await app.waitForSelector(DIALOG);
+      await close();
+      await waitUntil(() => app.executeScript("return document.querySelector(arguments[0]) === null", DIALOG), { message: "the question closed" });
+      let last;
+      await waitUntil(async () => (last = await app.executeScript("return document.activeElement.textContent.trim() || document.activeElement.tagName")) === "Reset Data",
+        { message: () => `the focus on Reset Data, not on ${last}` });
+    }
   }));
 
 test("the categories page, with nothing in it to Tab to, is reached by Tab and scrolls by Down, PageDown, Space, Home and End", TIMEOUT, (t) =>

@@ -12,6 +12,7 @@ import {
   AlertDialogFooter,
   AlertDialogHeader,
   AlertDialogTitle,
+  AlertDialogTrigger,
   Button,
   Input,
   Label,
@@ -53,18 +54,19 @@ export function ResetBox() {
           settings are kept.
         </div>
       </div>
-      <Button
-        type="button"
-        variant="destructive"
-        size="sm"
-        className="h-7 text-xs gap-1 shrink-0"
-        onClick={() => changeOpen(true)}
-      >
-        <Trash2 className="h-3 w-3" />
-        Reset Data
-      </Button>
-
+      {/* Reset Data is the question's trigger, so closing it gives the focus back there. */}
       <AlertDialog open={open} onOpenChange={changeOpen}>
+        <AlertDialogTrigger asChild>
+          <Button
+            type="button"
+            variant="destructive"
+            size="sm"
+            className="h-7 text-xs gap-1 shrink-0"
+          >
+            <Trash2 className="h-3 w-3" />
+            Reset Data
+          </Button>
+        </AlertDialogTrigger>
         <AlertDialogContent>
           <AlertDialogHeader>
             <AlertDialogTitle>Reset all application data?</AlertDialogTitle>
