@@ -186,6 +186,9 @@ export type LineAmount = "subtotal" | "docDiscount" | "taxableAmount" | "taxTota
  * worked out once a line; a line's VAT after the document discount is its VAT as it
  * stands when there is no discount, as in `lineVatCents`. A stored figure that cannot
  * be read counts as 0 (`countedFigureSql`), as the page counts it (stored-figures.ts).
+ * The lines' read has LIMIT -1 (no limit): a subquery with a LIMIT is not flattened into
+ * the query around it, which would work out each line's amount again wherever a later
+ * step names it.
  */
 export function lineAmountSql({ column, alias }: LineParent, amount: LineAmount = "total"): string {
   const d = `(${countedFigureSql(`${alias}.discount_percent`)})`;
@@ -198,7 +201,7 @@ export function lineAmountSql({ column, alias }: LineParent, amount: LineAmount 
   const r = `CASE WHEN li.is_tax_inclusive = 1 AND li.tax_rate = -100 THEN 0 ELSE ${countedFigureSql("li.tax_rate")} END`;
   const lines =
     `SELECT ${roundToCentsSql(`${q} * ${p} * (100 - ${l}) / 100.0`)} AS a, ` +
-    `${r} AS r, li.is_tax_inclusive AS inc FROM line_items li WHERE li.${column} = ${alias}.id`;
+    `${r} AS r, li.is_tax_inclusive AS inc FROM line_items li WHERE li.${column} = ${alias}.id LIMIT -1`;
   const withVat = `SELECT a, r, inc, ${vat("0")} AS v0 FROM (${lines})`;
   const parts = `SELECT CASE WHEN inc = 1 THEN a - v0 ELSE a END AS n, CASE WHEN ${d} = 0 THEN v0 ELSE ${vat(d)} END AS v FROM (${withVat})`;
   const sums = `SELECT COALESCE(SUM(n), 0) AS s, COALESCE(SUM(v), 0) AS v FROM (${parts})`;
