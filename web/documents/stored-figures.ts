@@ -31,8 +31,9 @@ function isReadableField(line: FigureFields, field: RefusedField): boolean {
   return !(field === "tax_rate" && line.is_tax_inclusive && line.tax_rate === -100);
 }
 
-/** The line with each unreadable figure counted as 0. */
+/** The line with each unreadable figure counted as 0 (the line itself when all can be read). */
 export function countedLine<T extends FigureFields>(line: T): T {
+  if (LINE_FIGURE_FIELDS.every((field) => isReadableField(line, field))) return line;
   const counted: T = { ...line };
   const figures: Pick<LineFields, RefusedField> = counted;
   for (const field of LINE_FIGURE_FIELDS) if (!isReadableField(line, field)) figures[field] = 0;
