@@ -17,12 +17,13 @@ export function countedFigure(value: unknown): number {
 }
 
 /**
- * The SQL of `countedFigure` of a column: its value when it is stored as an INTEGER or a
- * REAL within `MAX_AMOUNT`, else 0. SQLite orders every number before every text and
+ * The SQL of `countedFigure` of a column of REAL, INTEGER or no declared type (a TEXT
+ * column would compare as text): its value when it is stored as an INTEGER or a REAL
+ * within `MAX_AMOUNT`, else 0. SQLite orders every number before every text and
  * blob and compares NULL to nothing, and it leaves a stored text as it is when it
  * compares a column with a number, so one range test says what `typeof` and `abs` would:
- * text, NULL, a blob, an infinity and anything beyond the bound give 0. (The range test
- * costs a third of the two.)
+ * text, NULL, a blob, an infinity and anything beyond the bound give 0, at less cost
+ * than the two (bench/README.md has the figures).
  */
 export function countedFigureSql(column: string): string {
   return `CASE WHEN ${column} BETWEEN ${-MAX_AMOUNT} AND ${MAX_AMOUNT} THEN ${column} ELSE 0 END`;
