@@ -5,7 +5,7 @@ import { TriangleAlertIcon } from "lucide-react";
 import { Money, cn } from "@/ui";
 import { lineGrossAmount, lineListAmount, type RefusedField } from "./document-totals";
 import type { EditorLine } from "./editor-lines";
-import { LINE_FIGURE_NAMES, UNREADABLE_FIGURE } from "./stored-figures";
+import { UNREADABLE_FIGURE, lineFigureNames } from "./stored-figures";
 
 /** 12.5 gives 12.5%; nothing above 0 gives a dash. */
 function percentText(value: number): string {
@@ -79,7 +79,7 @@ export function DocumentLinesTable({
               >
                 <td className="px-4 py-2 [overflow-wrap:anywhere]">
                   {line.item_description}
-                  {refused.length > 0 && <UnreadableNote what={refused.map((field) => LINE_FIGURE_NAMES[field]).join(", ")} />}
+                  {refused.length > 0 && <UnreadableNote what={lineFigureNames(refused)} />}
                 </td>
                 <td className="whitespace-nowrap px-4 py-2 text-right tabular-nums">
                   {figure("quantity", line.quantity)}

@@ -12,7 +12,7 @@ import type { LineFields } from "./line-items";
 export const LINE_FIGURE_FIELDS = ["quantity", "unit_price", "discount_percent", "tax_rate"] as const satisfies readonly RefusedField[];
 
 /** How a line's figure is named to the user. */
-export const LINE_FIGURE_NAMES: Record<RefusedField, string> = {
+const LINE_FIGURE_NAMES: Record<RefusedField, string> = {
   quantity: "quantity",
   unit_price: "unit price",
   discount_percent: "line discount",
@@ -21,6 +21,11 @@ export const LINE_FIGURE_NAMES: Record<RefusedField, string> = {
 
 /** The mark of a figure that counts as 0 because it cannot be read. */
 export const UNREADABLE_FIGURE = "Unreadable figure, counted as 0";
+
+/** The figures of a line, as the user knows them: "unit price, VAT rate". */
+export function lineFigureNames(fields: readonly RefusedField[]): string {
+  return fields.map((field) => LINE_FIGURE_NAMES[field]).join(", ");
+}
 
 type FigureFields = Pick<LineFields, RefusedField> & { is_tax_inclusive: boolean };
 

@@ -2,7 +2,7 @@
 // of the printed documents (sizes in points where the documents use points).
 import type { CSSProperties, ReactNode } from "react";
 import type { BusinessProfile } from "@/data";
-import { LINE_FIGURE_NAMES, UNREADABLE_FIGURE, type RefusedField } from "@/documents";
+import { UNREADABLE_FIGURE, lineFigureNames, type RefusedField } from "@/documents";
 import type { PreviewChipStyle } from "./print-style";
 import {
   businessAddressLine,
@@ -113,7 +113,7 @@ export function previewRow(row: PrintedLine, cells: readonly { field?: RefusedFi
   return {
     key: row.key,
     cells: cells.map((cell) => (unreadable(cell.field) ? { text: "\u2014", color: NOTE_RED } : { text: cell.text, color: cell.color })),
-    note: row.unreadable.length ? `${UNREADABLE_FIGURE}: ${row.unreadable.map((field) => LINE_FIGURE_NAMES[field]).join(", ")}` : undefined,
+    note: row.unreadable.length ? `${UNREADABLE_FIGURE}: ${lineFigureNames(row.unreadable)}` : undefined,
   };
 }
 

@@ -2,7 +2,7 @@
 // shown with that figure counted as 0 and marked, but is not printed: a PDF leaves the
 // program and would carry the 0 as if it were the figure. It is refused before the save
 // dialog opens, naming each line and figure to correct.
-import { LINE_FIGURE_NAMES, countStoredDocument } from "@/documents";
+import { countStoredDocument, lineFigureNames } from "@/documents";
 import type { DocumentPdfRequest } from "./pdf-render";
 
 /** The refusal for a document with unreadable figures, or null when all can be read. */
@@ -14,7 +14,7 @@ export function unreadableFigures(request: DocumentPdfRequest): string | null {
     if (fields.length === 0) return [];
     const description = items[index].item_description;
     const line = `Line ${index + 1}${description ? ` (${description})` : ""}`;
-    return [`${line}: ${fields.map((field) => LINE_FIGURE_NAMES[field]).join(", ")}`];
+    return [`${line}: ${lineFigureNames(fields)}`];
   });
   if (counted.discountUnreadable) named.push("Discount");
   return named.length ? `Cannot make a PDF: a stored figure cannot be read. Correct it first. ${named.join("; ")}` : null;
