@@ -2,12 +2,13 @@
 // every read so that they agree with the invoice list and the documents.
 import { fromCents, roundToCentsSql, selectRows, sumInSlices, toIsoDate, type SqlValue } from "@/data";
 import { lineAmountSql } from "@/documents";
+import { AMOUNT_PAID_SQL } from "@/invoices";
 import type { DashboardStats, RecentInvoiceRow } from "./types";
 
 /** The total an invoice's document shows, in whole cents: summed in cents, so exactly. */
 const INVOICE_TOTAL = lineAmountSql({ column: "invoice_id", alias: "i" });
 /** What was paid, to the cent, as the invoice list takes it. */
-const PAID_CENTS = roundToCentsSql("COALESCE((SELECT SUM(p.amount) FROM payments p WHERE p.invoice_id = i.id), 0)");
+const PAID_CENTS = roundToCentsSql(AMOUNT_PAID_SQL);
 
 /**
  * The instant the current local month began, as an ISO-8601 UTC timestamp. Kept whole,

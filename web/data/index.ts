@@ -14,6 +14,7 @@ export * from "./settings-hooks";
 export * from "./reset-all-data";
 export * from "./money";
 export * from "./cents";
+export * from "./stored-figures";
 export * from "./colors";
 export * from "./appearance";
 export * from "./stored-separators";

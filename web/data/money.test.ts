@@ -35,6 +35,12 @@ describe("formatMoney", () => {
     expect(code === undefined ? formatMoney(amount) : formatMoney(amount, code)).toBe(expected);
   });
 
+  // A value that is no number never shows as a figure ("R NaN", "-R Infinity").
+  it.each([Number.NaN, Infinity, -Infinity, "abc" as never, null as never, undefined as never])("writes %s as a dash", (amount) => {
+    expect(formatMoney(amount)).toBe("\u2014");
+    expect(formatMoney(amount, "USD")).toBe("\u2014");
+  });
+
   it.each(CURRENCIES.map((c) => [c.code, c.symbol]))("writes %s with its symbol %s before the amount", (code, symbol) => {
     expect(formatMoney(-1234.5, code)).toBe(`-${symbol} 1,234.50`);
   });

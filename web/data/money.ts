@@ -87,13 +87,17 @@ function fixedTwoDecimals(value: number): string {
   return value.toFixed(2);
 }
 
-/** "-", the currency symbol, one space, the amount grouped by threes with two decimals. */
+/** What an amount that is no number shows: never "NaN" or "Infinity" as a figure. */
+export const NO_AMOUNT = "\u2014";
+
+/** "-", the currency symbol, one space, the amount grouped by threes with two decimals;
+ *  a dash for a value that is no finite number. */
 export function formatMoney(amount: number, code: string = DEFAULT_CURRENCY): string {
+  if (typeof amount !== "number" || !Number.isFinite(amount)) return NO_AMOUNT;
   const negative = amount < 0;
   const sign = negative ? "-" : "";
   const symbol = currencySymbol(code);
   const magnitude = Math.abs(amount);
-  if (!Number.isFinite(magnitude)) return `${sign}${symbol} ${magnitude}`;
   const [integerDigits, decimals] = fixedTwoDecimals(magnitude).split(".");
   const { thousandSeparator, decimalSeparator } = numberSeparators;
   // A replacer function, so a separator such as "$&" is inserted literally.

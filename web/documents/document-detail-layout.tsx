@@ -3,9 +3,8 @@ import { Link } from "react-router";
 import { ArrowLeftIcon } from "lucide-react";
 import { DocumentLinesTable, DocumentNotes } from "./document-lines";
 import { DocumentTotalsBox } from "./document-totals-box";
-import { computeDocumentTotals } from "./document-totals";
-import { toDisplayLines } from "./editor-lines";
 import type { LineItem } from "./line-items";
+import { countStoredDocument } from "./stored-figures";
 
 /** What the shared parts of a detail page read of the stored document. */
 interface StoredDocumentFigures {
@@ -31,8 +30,8 @@ interface DocumentDetailLayoutProps {
 
 /** The invoice and quote detail page: top bar, header band, stored lines, notes and totals. */
 export function DocumentDetailLayout({ backTo, backLabel, actions, header, doc, lineItems, totalLabel, children }: DocumentDetailLayoutProps) {
-  const lines = toDisplayLines(lineItems);
-  const totals = computeDocumentTotals(lines, doc.discount_percent);
+  // A stored figure that cannot be read counts as 0 and is marked, so the user can correct it.
+  const counted = countStoredDocument(lineItems, doc.discount_percent);
   return (
     <div className="flex h-full min-h-0 flex-col">
       <div className="flex items-center gap-2 border-b px-4 py-2">
@@ -46,12 +45,18 @@ export function DocumentDetailLayout({ backTo, backLabel, actions, header, doc, 
       {header}
 
       <div className="min-h-0 flex-1 overflow-auto">
-        <DocumentLinesTable lines={lines} currency={doc.currency} />
+        <DocumentLinesTable lines={counted.lines} unreadable={counted.unreadable} currency={doc.currency} />
       </div>
 
       <div className="flex shrink-0 gap-6 border-t px-4 py-3">
         <DocumentNotes notes={doc.notes} terms={doc.terms_and_conditions} />
-        <DocumentTotalsBox totals={totals} discountPercent={doc.discount_percent} currency={doc.currency} totalLabel={totalLabel} />
+        <DocumentTotalsBox
+          totals={counted.totals}
+          discountPercent={counted.discountPercent}
+          discountUnreadable={counted.discountUnreadable}
+          currency={doc.currency}
+          totalLabel={totalLabel}
+        />
       </div>
       {children}
     </div>

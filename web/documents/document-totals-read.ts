@@ -1,10 +1,12 @@
 // The figures of many stored documents at once, for list reads and exports: their lines
 // are read in the detail page's order and summed by the totals rule itself, so each
-// figure is what the detail page, the PDF and the preview show. (Aggregates over a whole
-// book, the dashboard's, use `lineAmountSql`, the same rule in SQL.)
-import { placeholders, selectRows } from "@/data";
+// figure is what the detail page, the PDF and the preview show, an unreadable stored
+// figure counted as 0 as they count it. (Aggregates over a whole book, the dashboard's,
+// use `lineAmountSql`, the same rule in SQL.)
+import { countedFigure, placeholders, selectRows } from "@/data";
 import { computeDocumentTotals, type DocumentTotals } from "./document-totals";
 import type { LineParentColumn } from "./line-items-sql";
+import { countedLine } from "./stored-figures";
 
 /** What a document row must carry for its figures. */
 export interface DocumentFiguresKey {
@@ -44,8 +46,8 @@ export async function readDocumentTotals(
     documents.map((doc) => [
       doc.id,
       computeDocumentTotals(
-        (lines.get(doc.id) ?? []).map((row) => ({ ...row, is_tax_inclusive: row.is_tax_inclusive === 1 })),
-        doc.discount_percent,
+        (lines.get(doc.id) ?? []).map((row) => countedLine({ ...row, is_tax_inclusive: row.is_tax_inclusive === 1 })),
+        countedFigure(doc.discount_percent),
       ),
     ]),
   );

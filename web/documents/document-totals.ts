@@ -17,7 +17,7 @@
 //  - Subtotal = Σ line net; discount = Subtotal × d, rounded; Taxable = Subtotal −
 //    discount; VAT = Σ line VAT; Total = Taxable + VAT.
 // The SQL of `lineAmountSql` is the same arithmetic in the same order.
-import { fromCents, isWorkableAmount, roundToCents, roundToCentsSql } from "@/data";
+import { countedFigureSql, fromCents, isWorkableAmount, roundToCents, roundToCentsSql } from "@/data";
 import type { EditorLine } from "./editor-lines";
 import type { LineParentColumn } from "./line-items-sql";
 
@@ -184,17 +184,24 @@ export type LineAmount = "subtotal" | "docDiscount" | "taxableAmount" | "taxTota
  * the document row `parent.alias`: the rule above step for step. A document without
  * lines gives 0. Each step is a column of the step before, so that every expression is
  * worked out once a line; a line's VAT after the document discount is its VAT as it
- * stands when there is no discount, as in `lineVatCents`.
+ * stands when there is no discount, as in `lineVatCents`. A stored figure that cannot
+ * be read counts as 0 (`countedFigureSql`), as the page counts it (stored-figures.ts).
+ * The lines' read has LIMIT -1 (no limit): a subquery with a LIMIT is not flattened into
+ * the query around it, which would work out each line's amount again wherever a later
+ * step names it.
  */
 export function lineAmountSql({ column, alias }: LineParent, amount: LineAmount = "total"): string {
-  const d = `${alias}.discount_percent`;
+  const d = `(${countedFigureSql(`${alias}.discount_percent`)})`;
   const vat = (discount: string) =>
     roundToCentsSql(
       `CASE WHEN inc = 1 THEN a * (100 - ${discount}) * r / (100 + r) / 10000.0 ELSE a * (100 - ${discount}) * r / 1000000.0 END`,
     );
+  const [q, p, l] = ["quantity", "unit_price", "discount_percent"].map((field) => `(${countedFigureSql(`li.${field}`)})`);
+  // −100 % on a price with VAT has no net to work out: it counts as 0 too.
+  const r = `CASE WHEN li.is_tax_inclusive = 1 AND li.tax_rate = -100 THEN 0 ELSE ${countedFigureSql("li.tax_rate")} END`;
   const lines =
-    `SELECT ${roundToCentsSql("li.quantity * li.unit_price * (100 - li.discount_percent) / 100.0")} AS a, ` +
-    `li.tax_rate AS r, li.is_tax_inclusive AS inc FROM line_items li WHERE li.${column} = ${alias}.id`;
+    `SELECT ${roundToCentsSql(`${q} * ${p} * (100 - ${l}) / 100.0`)} AS a, ` +
+    `${r} AS r, li.is_tax_inclusive AS inc FROM line_items li WHERE li.${column} = ${alias}.id LIMIT -1`;
   const withVat = `SELECT a, r, inc, ${vat("0")} AS v0 FROM (${lines})`;
   const parts = `SELECT CASE WHEN inc = 1 THEN a - v0 ELSE a END AS n, CASE WHEN ${d} = 0 THEN v0 ELSE ${vat(d)} END AS v FROM (${withVat})`;
   const sums = `SELECT COALESCE(SUM(n), 0) AS s, COALESCE(SUM(v), 0) AS v FROM (${parts})`;

@@ -1,6 +1,7 @@
 // The invoice repository: every read and write of invoices and their lines.
 import {
   containsPattern,
+  countedFigureSql,
   executeBatch,
   executeSql,
   nextDocumentNumber,
@@ -37,7 +38,9 @@ import type {
   NextInvoiceNumber,
 } from "./types";
 
-const AMOUNT_PAID = "COALESCE((SELECT SUM(p.amount) FROM payments p WHERE p.invoice_id = i.id), 0) as amount_paid";
+/** What was paid; a stored amount that cannot be read counts as 0, as on every surface. */
+export const AMOUNT_PAID_SQL = `COALESCE((SELECT SUM(${countedFigureSql("p.amount")}) FROM payments p WHERE p.invoice_id = i.id), 0)`;
+const AMOUNT_PAID = `${AMOUNT_PAID_SQL} as amount_paid`;
 
 /** Status tab and search text; "all" leaves out void invoices. Values are always bound. */
 function invoiceFilter(status: string, search?: string): { where: string; params: SqlValue[] } {

@@ -4,7 +4,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { toast } from "@/ui";
 import { PDF_FAILED, downloadPdf } from "./download-pdf";
-import { WORKED_ITEMS, business, invoiceData, storedLine } from "@/test/pdf-test-kit";
+import { WORKED_ITEMS, business, invoiceData, quoteData, storedLine } from "@/test/pdf-test-kit";
 
 type Call = { command: string; args: Record<string, unknown>; body?: unknown };
 let calls: Call[] = [];
@@ -94,6 +94,31 @@ describe("downloadPdf", () => {
     expect(calls).toEqual([]);
     expect(toast.error).toHaveBeenCalledTimes(1);
     expect(toast.error).toHaveBeenCalledWith("Cannot print these characters in a PDF. Customer: 🎈; Notes: 🎉; Line 1 description: 🍜");
+  });
+
+  // Another program's or an older build's figures, as the SQL plugin hands them on
+  // (an infinity arrives as null).
+  it.each([
+    ["a text price", { unit_price: "abc" }, 'Line 2 (Widget): unit price'],
+    ["a text NaN quantity", { quantity: "NaN" }, "Line 2 (Widget): quantity"],
+    ["an infinite discount and a 309-digit VAT rate", { discount_percent: null, tax_rate: 1e308 }, "Line 2 (Widget): line discount, VAT rate"],
+  ])("refuses a document with %s before the dialog opens, naming the line", async (_name, bad, named) => {
+    const props = { ...request.props, items: [WORKED_ITEMS[0], { ...storedLine("Widget", 1, 10, { index: 1 }), ...bad } as never, WORKED_ITEMS[1]] };
+    await downloadPdf("INV-7", { kind: "invoice", props });
+    expect(calls).toEqual([]);
+    expect(toast.error).toHaveBeenCalledTimes(1);
+    expect(toast.error).toHaveBeenCalledWith(`Cannot make a PDF: a stored figure cannot be read. Correct it first. ${named}`);
+  });
+
+  it("refuses a quote whose stored discount cannot be read, and names every line to correct", async () => {
+    const props = {
+      quote: { ...quoteData(), discount_percent: "abc" as never },
+      items: [{ ...storedLine("", 1, 10), quantity: 9e999 }, ...WORKED_ITEMS.map((item) => ({ ...item, sort_order: 1 }))],
+      business: business(),
+    };
+    await downloadPdf("QUO-7", { kind: "quote", props });
+    expect(calls).toEqual([]);
+    expect(toast.error).toHaveBeenCalledWith("Cannot make a PDF: a stored figure cannot be read. Correct it first. Line 1: quantity; Discount");
   });
 
   it("lets through Chinese, Japanese, Korean and the other scripts the embedded fonts print", async () => {

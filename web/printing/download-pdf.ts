@@ -4,6 +4,7 @@ import { saveDialog, writeFile } from "@/data";
 import { toast } from "@/ui";
 import type { DocumentPdfRequest } from "./pdf-render";
 import { unprintableText } from "./printable-text";
+import { unreadableFigures } from "./readable-figures";
 
 export type { DocumentPdfRequest } from "./pdf-render";
 
@@ -31,10 +32,11 @@ export const PDF_FAILED = "Failed to generate PDF";
  * did; any other failure is logged and shown as one error toast. The toast names the
  * document's own number, whatever name was chosen in the dialog. A document with text
  * that no font of it can print is refused first, with the field and the characters
- * named, and no dialog opens.
+ * named, and so is one with a stored figure that cannot be read, with its line named;
+ * no dialog opens then.
  */
 export async function downloadPdf(number: string, request: DocumentPdfRequest): Promise<void> {
-  const refusal = await unprintableText(request);
+  const refusal = unreadableFigures(request) ?? (await unprintableText(request));
   if (refusal) {
     toast.error(refusal);
     return;

@@ -23,6 +23,8 @@ import {
   PreviewStatus,
   PreviewTable,
   PreviewTotals,
+  UNREADABLE_DISCOUNT_ROW,
+  previewRow,
   type PreviewTotalRow,
 } from "./preview-parts";
 
@@ -48,6 +50,7 @@ export function InvoicePreview({ invoice, items, business, pageSize = "A4", acce
       { label: "Taxable Amount", value: money(totals.taxableAmount) },
     );
   }
+  if (figures.discountUnreadable) totalRows.push(UNREADABLE_DISCOUNT_ROW);
   totalRows.push({ label: figures.vatLabel, value: money(totals.taxTotal) });
 
   const banking = bankingFields(business);
@@ -60,17 +63,16 @@ export function InvoicePreview({ invoice, items, business, pageSize = "A4", acce
           <PreviewMeta partyLabel="Billed To" party={invoice} dates={invoiceDateLines(invoice)} />
           <PreviewTable
             columns={COLUMNS}
-            rows={figures.rows.map((row) => ({
-              key: row.key,
-              cells: [
+            rows={figures.rows.map((row) =>
+              previewRow(row, [
                 { text: row.description },
-                { text: row.quantity },
-                { text: money(row.unitPrice) },
-                { text: row.tax, color: GREY_CELL },
-                { text: row.discount, color: GREY_CELL },
+                { field: "quantity", text: row.quantity },
+                { field: "unit_price", text: money(row.unitPrice) },
+                { field: "tax_rate", text: row.tax, color: GREY_CELL },
+                { field: "discount_percent", text: row.discount, color: GREY_CELL },
                 { text: money(row.amount) },
-              ],
-            }))}
+              ]),
+            )}
           />
           <PreviewTotals rows={totalRows} grandLabel="Total Due" grandValue={money(totals.total)} />
           <PreviewStatus chip={statusEntry(INVOICE_PREVIEW_STATUS_STYLES, invoice.status)} label={statusLabel(INVOICE_STATUS_LABELS, invoice.status)} />

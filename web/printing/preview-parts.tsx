@@ -2,6 +2,7 @@
 // of the printed documents (sizes in points where the documents use points).
 import type { CSSProperties, ReactNode } from "react";
 import type { BusinessProfile } from "@/data";
+import { UNREADABLE_FIGURE, lineFigureNames, type RefusedField } from "@/documents";
 import type { PreviewChipStyle } from "./print-style";
 import {
   businessAddressLine,
@@ -12,6 +13,7 @@ import {
   documentTerms,
   type DocumentDateLine,
   type DocumentParty,
+  type PrintedLine,
 } from "./print-values";
 
 const MUTED = "#9CA3AF";
@@ -94,8 +96,32 @@ export const CELL: CSSProperties = { padding: "11px 0", color: "#1A1A1A" };
 // place to wrap an amount.
 const ONE_LINE: CSSProperties = { whiteSpace: "nowrap" };
 
+export interface PreviewRow {
+  key: string;
+  cells: readonly { text: string; color?: string }[];
+  /** Said under the first cell, in the alert colour, and the row tinted: what to correct. */
+  note?: string;
+}
+
+const NOTE_RED = "#B91C1C";
+const NOTE: CSSProperties = { fontSize: "8pt", color: NOTE_RED, marginTop: 2 };
+
+/** The row of a line whose stored figures cannot be read: those cells show a dash, the
+ *  line says what counts as 0. */
+export function previewRow(row: PrintedLine, cells: readonly { field?: RefusedField; text: string; color?: string }[]): PreviewRow {
+  const unreadable = (field?: RefusedField) => field !== undefined && row.unreadable.includes(field);
+  return {
+    key: row.key,
+    cells: cells.map((cell) => (unreadable(cell.field) ? { text: "\u2014", color: NOTE_RED } : { text: cell.text, color: cell.color })),
+    note: row.unreadable.length ? `${UNREADABLE_FIGURE}: ${lineFigureNames(row.unreadable)}` : undefined,
+  };
+}
+
+/** The totals row of a stored discount that cannot be read. */
+export const UNREADABLE_DISCOUNT_ROW: PreviewTotalRow = { label: `Discount: ${UNREADABLE_FIGURE.toLowerCase()}`, value: "\u2014", color: NOTE_RED };
+
 /** A table of `columns`; each row gives one cell text (and optional colour) per column. */
-export function PreviewTable({ columns, rows }: { columns: readonly PreviewColumn[]; rows: readonly { key: string; cells: readonly { text: string; color?: string }[] }[] }) {
+export function PreviewTable({ columns, rows }: { columns: readonly PreviewColumn[]; rows: readonly PreviewRow[] }) {
   return (
     <table data-preview="lines" style={{ width: "100%", borderCollapse: "collapse", fontSize: "10pt" }}>
       <thead>
@@ -109,10 +135,15 @@ export function PreviewTable({ columns, rows }: { columns: readonly PreviewColum
       </thead>
       <tbody>
         {rows.map((row) => (
-          <tr key={row.key} style={{ borderBottom: PREVIEW_RULE }}>
+          <tr key={row.key} data-unreadable-figures={row.note ? "" : undefined} style={{ borderBottom: PREVIEW_RULE, ...(row.note ? { backgroundColor: "#FEF2F2" } : {}) }}>
             {row.cells.map((cell, index) => (
               <td key={index} style={{ ...CELL, ...(index === 0 ? { textAlign: "left" } : { textAlign: "right", ...ONE_LINE }), ...(cell.color ? { color: cell.color } : {}) }}>
                 {cell.text}
+                {index === 0 && row.note && (
+                  <div role="note" style={NOTE}>
+                    {row.note}
+                  </div>
+                )}
               </td>
             ))}
           </tr>

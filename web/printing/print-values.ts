@@ -3,7 +3,7 @@
 // block and the table rows and totals of a document's props. Free of the PDF renderer,
 // so the previews never load it.
 import { printedAddressLine, startsWithImpossibleDate, type BusinessProfile } from "@/data";
-import { computeDocumentTotals, lineNetAmount, toDisplayLines, type DocumentTotals, type EditorLine, type LineItem } from "@/documents";
+import { countStoredDocument, lineNetAmount, type DocumentTotals, type EditorLine, type LineItem, type RefusedField } from "@/documents";
 
 // Made per call, so a change of the system's time zone applies to the next document.
 const documentDateFormat = () => new Intl.DateTimeFormat("en-ZA", { day: "2-digit", month: "short", year: "numeric" });
@@ -142,6 +142,8 @@ export interface PrintedLine {
   discount: string;
   /** The line's net to the cent, so that the printed lines add up to the Subtotal. */
   amount: number;
+  /** The stored figures of the line that cannot be read and count as 0. */
+  unreadable: RefusedField[];
 }
 
 export interface PrintedFigures {
@@ -149,14 +151,19 @@ export interface PrintedFigures {
   rows: PrintedLine[];
   totals: DocumentTotals;
   vatLabel: string;
+  /** The document discount as counted: 0 when the stored one cannot be read. */
+  discountPercent: number;
+  discountUnreadable: boolean;
 }
 
-/** The table rows and totals of a stored document, by the one totals rule. */
+/** The table rows and totals of a stored document, by the one totals rule; a stored
+ *  figure that cannot be read counts as 0 and is named in its row. */
 export function printedFigures(items: readonly LineItem[], discountPercent: number): PrintedFigures {
-  const lines = toDisplayLines(items);
+  const counted = countStoredDocument(items, discountPercent);
+  const { lines } = counted;
   return {
     lines,
-    rows: lines.map((line) => ({
+    rows: lines.map((line, index) => ({
       key: line._key,
       description: line.item_description,
       quantity: plainNumber(line.quantity),
@@ -164,8 +171,11 @@ export function printedFigures(items: readonly LineItem[], discountPercent: numb
       tax: percentOrDash(line.tax_rate),
       discount: percentOrDash(line.discount_percent),
       amount: lineNetAmount(line),
+      unreadable: counted.unreadable[index],
     })),
-    totals: computeDocumentTotals(lines, discountPercent),
-    vatLabel: vatLabel(items),
+    totals: counted.totals,
+    vatLabel: vatLabel(lines),
+    discountPercent: counted.discountPercent,
+    discountUnreadable: counted.discountUnreadable,
   };
 }

@@ -21,6 +21,8 @@ import {
   PreviewStatus,
   PreviewTable,
   PreviewTotals,
+  UNREADABLE_DISCOUNT_ROW,
+  previewRow,
   type PreviewTotalRow,
 } from "./preview-parts";
 import type { QuotePdfDocumentProps } from "./quote-pdf-document";
@@ -38,6 +40,7 @@ export function QuotePreview({ quote, items, business, pageSize = "A4", accentCo
     { label: figures.vatLabel, value: money(totals.taxTotal) },
   ];
   if (totals.docDiscount > 0) totalRows.push({ label: "Discount", value: `-${money(totals.docDiscount)}`, color: DOCUMENT_DISCOUNT_RED });
+  if (figures.discountUnreadable) totalRows.push(UNREADABLE_DISCOUNT_ROW);
 
   return (
     <PreviewSheet
@@ -48,10 +51,14 @@ export function QuotePreview({ quote, items, business, pageSize = "A4", accentCo
           <PreviewMeta partyLabel="Prepared For" party={quote} dates={quoteDateLines(quote)} />
           <PreviewTable
             columns={COLUMNS}
-            rows={figures.rows.map((row) => ({
-              key: row.key,
-              cells: [{ text: row.description }, { text: row.quantity }, { text: money(row.unitPrice) }, { text: money(row.amount) }],
-            }))}
+            rows={figures.rows.map((row) =>
+              previewRow(row, [
+                { text: row.description },
+                { field: "quantity", text: row.quantity },
+                { field: "unit_price", text: money(row.unitPrice) },
+                { text: money(row.amount) },
+              ]),
+            )}
           />
           <PreviewTotals rows={totalRows} grandLabel="Total" grandValue={money(totals.total)} />
           <PreviewStatus chip={statusEntry(QUOTE_PREVIEW_STATUS_STYLES, quote.status)} label={statusLabel(QUOTE_STATUS_LABELS, quote.status)}>
