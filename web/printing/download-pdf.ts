@@ -9,9 +9,9 @@ import { unprintableText } from "./printable-text";
 
 export type { DocumentPdfRequest } from "./pdf-render";
 
-const renderInWorker = renderThrough(() => new Worker(new URL("./pdf-render-worker.ts", import.meta.url), { type: "module", name: "pdf-render" }));
+let renderInWorker: ((request: DocumentPdfRequest) => Promise<Uint8Array>) | null = null;
 // Set once a worker could not be started: the renders run in the page from then on.
-let workerUnavailable = typeof Worker === "undefined";
+let workerUnavailable = false;
 
 /** The render in this thread: where there is no worker (Node: the tests), or none starts. */
 async function renderInPage(request: DocumentPdfRequest): Promise<Uint8Array> {
@@ -21,7 +21,8 @@ async function renderInPage(request: DocumentPdfRequest): Promise<Uint8Array> {
 
 /** The document as PDF bytes; the first call loads the renderer. */
 export async function renderDocumentPdf(request: DocumentPdfRequest): Promise<Uint8Array> {
-  if (workerUnavailable) return renderInPage(request);
+  if (workerUnavailable || typeof Worker === "undefined") return renderInPage(request);
+  renderInWorker ??= renderThrough(() => new Worker(new URL("./pdf-render-worker.ts", import.meta.url), { type: "module", name: "pdf-render" }));
   try {
     return await renderInWorker(request);
   } catch (error) {
