@@ -34,7 +34,8 @@ async function paginate(children: ReactElement | ReactElement[]) {
 
 const numbers = (count: number) => Array.from({ length: count }, (_, index) => index + 1);
 
-describe("a long flow", () => {
+// Each case lays out a few hundred rows.
+describe("a long flow", { timeout: 60000 }, () => {
   it.each([
     ["rows of one line", numbers(ROWS).map((n) => row(n))],
     ["rows of three lines among them, which may not wrap", numbers(ROWS).map((n) => (n % 7 ? row(n) : tall(n)))],

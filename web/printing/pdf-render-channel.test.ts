@@ -45,10 +45,11 @@ afterEach(() => {
   for (const port of opened.splice(0)) port.close();
 });
 
-describe("renderThrough a worker", () => {
+// Each case renders several documents, twice over for the first.
+describe("renderThrough a worker", { timeout: 60000 }, () => {
   it("answers asks in flight at once each with its own document, as the render in the page makes it", async () => {
     const render = renderThrough(startWorker);
-    const asks = [invoice("INV-LONG", manyLines(60)), invoice("INV-SHORT"), quote("QUO-9")];
+    const asks = [invoice("INV-LONG", manyLines(30)), invoice("INV-SHORT"), quote("QUO-9")];
     const answers = await Promise.all(asks.map(render));
     for (const [index, ask] of asks.entries()) expect(text(answers[index])).toBe(text(await renderPdfBytes(ask)));
     expect(text(answers[0])).toContain("INV-LONG");

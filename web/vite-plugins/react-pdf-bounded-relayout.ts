@@ -40,13 +40,33 @@ const isPlainColumn = (page) => {
         isNil(style.minHeight);
 };
 const outerHeight = (node) => (node.box?.height || 0) + (node.box?.marginTop || 0) + (node.box?.marginBottom || 0);
-// The children split off a page, with those that waited behind it back in their place.
-const withUnlaidTail = (page, [currentChildren, nextChildren]) => {
-    const held = unlaidTails.get(page);
+// The children of a page laid out whole (the first page) that lie past the child crossing
+// its bottom edge: they wait as they are, so that the split looks at what reaches the page.
+const holdBack = (children, wrapArea) => {
+    let flowEnd = children.length;
+    while (flowEnd > 0 && isFixed(children[flowEnd - 1]))
+        flowEnd -= 1;
+    let crossing = 0;
+    while (crossing < flowEnd && getTop(children[crossing]) + (children[crossing].box?.height || 0) <= wrapArea + 1)
+        crossing += 1;
+    if (crossing + 1 >= flowEnd || !canWaitUnlaid(children[crossing]))
+        return null;
+    const tail = children.slice(crossing + 1, flowEnd);
+    if (!tail.every(canWaitUnlaid))
+        return null;
+    const fixedAfter = children.slice(flowEnd);
+    return { kept: [...children.slice(0, crossing + 1), ...fixedAfter], tail, fixedAfter: fixedAfter.length };
+};
+// Splits a page's children at its bottom edge, with those that waited behind it put back
+// in their place after the split, before the fixed children that end the page; and where
+// in what goes on the children start that were checked before.
+const splitAhead = (page, children, wrapArea, contentArea) => {
+    const held = unlaidTails.get(page) || (isPlainColumn(page) ? holdBack(children, wrapArea) : null);
+    const [currentChildren, nextChildren] = splitNodes(wrapArea, contentArea, held?.kept || children);
     if (!held)
-        return [currentChildren, nextChildren];
+        return [currentChildren, nextChildren, nextChildren.length];
     const end = nextChildren.length - held.fixedAfter;
-    return [currentChildren, [...nextChildren.slice(0, end), ...held.tail, ...nextChildren.slice(end)]];
+    return [currentChildren, [...nextChildren.slice(0, end), ...held.tail, ...nextChildren.slice(end)], end];
 };
 // The page after a break, laid out as far as its next break can reach.
 const relayoutAhead = (page, relayout, wrapArea, contentArea, checkedFrom) => {
@@ -87,8 +107,7 @@ const CHANGES: TextChanges = [
   ["const splitPage$1 = (page, pageNumber, fontStore, yoga) => {", `${HELPERS}const splitPage$1 = (page, pageNumber, fontStore, yoga) => {`],
   [
     "    const [currentChilds, nextChilds] = splitNodes(wrapArea, contentArea, dynamicPage.children);",
-    "    const [currentChilds, nextChilds] = withUnlaidTail(page, splitNodes(wrapArea, contentArea, dynamicPage.children));\n" +
-      "    const checkedFrom = unlaidTails.has(page) ? nextChilds.length - unlaidTails.get(page).fixedAfter - unlaidTails.get(page).tail.length : nextChilds.length;",
+    "    const [currentChilds, nextChilds, checkedFrom] = splitAhead(page, dynamicPage.children, wrapArea, contentArea);",
   ],
   [
     "    const nextPage = relayout(Object.assign({}, page, {\n        props: nextProps,\n        box: nextBox,\n        children: nextChilds,\n    }));",
