@@ -143,31 +143,41 @@ const withoutLabel = against === "1" ? "without the changes" : `without ${agains
 if (sideBySide) builds.push([withoutLabel, await import(pathToFileURL(await bundle("plain", { unpatched: against })).href)]);
 
 console.log(`== the document render in Node (${browser ? "browser" : "Node"} build; median of ${RUNS} runs after one, builds alternating)`);
+// Wall time, and the process's CPU time (on a machine shared with other work, the CPU time
+// moves less with the load; the garbage collector's threads count in it).
 const medians = builds.map(() => new Map());
+const cpuMedians = builds.map(() => new Map());
 for (const lines of lineCounts) {
   const times = builds.map(() => []);
+  const cpu = builds.map(() => []);
   const bytes = [];
   const runs = lines >= 1000 ? Math.max(2, Math.round(RUNS / 5)) : RUNS;
   for (let run = 0; run <= runs; run++) {
     for (const [index, [, { benchRequest, renderPdfBytes }]] of builds.entries()) {
       const request = benchRequest(lines);
       const start = performance.now();
+      const cpuStart = process.cpuUsage();
       bytes[index] = await renderPdfBytes(request);
       times[index].push(performance.now() - start);
+      const used = process.cpuUsage(cpuStart);
+      cpu[index].push((used.user + used.system) / 1000);
     }
   }
   const figures = builds.map(([label], index) => {
     const figure = median(times[index].slice(1));
+    const cpuFigure = median(cpu[index].slice(1));
     medians[index].set(lines, figure);
-    const base = medians[index].get(lineCounts[0]);
-    return `${label} ${figure.toFixed(1).padStart(8)} ms (${(figure / base).toFixed(1).padStart(5)} x ${lineCounts[0]} lines)`;
+    cpuMedians[index].set(lines, cpuFigure);
+    const ratio = (map, value) => `${(value / map.get(lineCounts[0])).toFixed(1).padStart(5)} x`;
+    return `${label} ${figure.toFixed(1).padStart(8)} ms (${ratio(medians[index], figure)}), CPU ${cpuFigure.toFixed(0).padStart(6)} ms (${ratio(cpuMedians[index], cpuFigure)} ${lineCounts[0]} lines)`;
   });
   const same = bytes.every((b) => b.length === bytes[0].length) ? "" : "  (sizes differ!)";
   console.log(`${`${lines}-line invoice`.padEnd(18)} ${figures.join("   ")}   first render ${times[0][0].toFixed(0)} ms   ${bytes[0].length} bytes${same}${runs === RUNS ? "" : `   (median of ${runs})`}`);
 }
 // How the cost grows: each size against the one before it.
 for (const [index, [label]] of builds.entries()) {
-  const steps = lineCounts.slice(1).map((lines, i) => `${lines}/${lineCounts[i]} lines ${(medians[index].get(lines) / medians[index].get(lineCounts[i])).toFixed(2)} x`);
+  const step = (map, lines, i) => (map.get(lines) / map.get(lineCounts[i])).toFixed(2);
+  const steps = lineCounts.slice(1).map((lines, i) => `${lines}/${lineCounts[i]} lines ${step(medians[index], lines, i)} x (CPU ${step(cpuMedians[index], lines, i)} x)`);
   console.log(`${label}: ${steps.join(", ")}`);
 }
 done();

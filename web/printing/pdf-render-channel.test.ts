@@ -83,7 +83,8 @@ describe("renderThrough a worker", { timeout: 60000 }, () => {
 
   it("refuses an ask that cannot be sent to the worker, and answers the next", async () => {
     const render = renderThrough(startWorker);
-    const unsendable = { ...invoice("INV-1"), props: { ...invoice("INV-1").props, business: { ...business(), name: (() => "x") as never } } };
+    // A function in it: a document's data never holds one, but nothing stops a caller.
+    const unsendable: DocumentPdfRequest = { kind: "invoice", props: { invoice: invoiceData(), items: WORKED_ITEMS, business: { ...business(), name: (() => "x") as never } } };
     await expect(render(unsendable)).rejects.toThrow();
     expect(text(await render(invoice("INV-2")))).toContain("INV-2");
   });

@@ -4,7 +4,7 @@ import { reactPdfLayoutChange, type TextChanges } from "./react-pdf-layout-chang
 // reactPdfBoundedRelayout: a change to the PDF renderer's pagination (@react-pdf/layout 5.2),
 // so that a document's render costs in proportion to its pages, not their square. After
 // each page break the renderer lays out everything that is left again, to find where the
-// next page breaks: a 1,500-line invoice of 60 pages lays its lines out 60 times over.
+// next page breaks: a 1,500-line invoice of 75 pages lays its lines out 75 times over.
 // The next break depends only on the children that reach the next page, so only those are
 // laid out; the children after them wait, as they are, and join the page once it has
 // broken. That gives the same pages because the page being filled grows with its content
