@@ -54,10 +54,11 @@ async function saveRepeatedly(app, id, number, runs, { probe = false } = {}) {
     await app.clickByText("Download PDF", { exact: true });
     await app.acceptSaveDialog();
     if (probe) {
+      const answered = performance.now();
       for (;;) {
         const start = performance.now();
         const writes = await app.executeScript('return performance.getEntriesByName("pdf-write").length');
-        answers.push(performance.now() - start);
+        answers.push({ took: performance.now() - start, at: start - answered, run });
         if (writes > before) break;
       }
     }
@@ -105,7 +106,12 @@ await withApp(null, { timeout: 600000 }, async (app) => {
         `(first render in the page ${ms(render[0])}; ${bytes} bytes${runs === RUNS ? "" : `; median of ${runs}`})`,
     );
     if (answers.length) {
-      console.log(`   the page's answer to a script while it is made: longest ${ms(Math.max(...answers))}, median ${ms(median(answers))} (${answers.length} scripts)`);
+      const longest = answers.reduce((a, b) => (b.took > a.took ? b : a));
+      const slow = answers.filter((a) => a.took > 100).map((a) => `${a.took.toFixed(0)} ms at ${a.at.toFixed(0)} ms of save ${a.run + 1}`);
+      console.log(
+        `   the page's answer to a script while it is made: longest ${ms(longest.took)}, median ${ms(median(answers.map((a) => a.took)))} (${answers.length} scripts)` +
+          (slow.length ? `; over 100 ms: ${slow.join(", ")}` : ""),
+      );
     }
   }
 
