@@ -196,6 +196,12 @@ test("a 1,500-line invoice's PDF is made while the page answers and says so; lea
     // Real X input: Back, while the PDF is made.
     await clickAtCentre(app, "div.fixed.inset-0 > div > button:first-child");
     await app.waitForRoute("/invoices/inv-long");
+    // The click was taken while the render ran on: it has not ended, and the page says so.
+    assert.deepEqual(
+      await app.executeScript(`return [performance.getEntriesByName("pdf-render").length,
+        [...document.querySelectorAll("[data-sonner-toast]")].map((t) => t.textContent.trim())]`),
+      [0, ["Making PDF…"]],
+    );
 
     const bytes = await app.waitForFile(file, { timeout: 180000 });
     assert.equal(bytes.subarray(0, 5).toString("latin1"), "%PDF-");
