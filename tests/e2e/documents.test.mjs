@@ -307,9 +307,10 @@ test("a document with names outside the standard faces saves with embedded fonts
     await seedDocument(app, "invoice", { id: "inv-2", number: "INV-0002", contactId: "c-olga", lines: [[description, 1, 10, 0, 0]] });
 
     // ---- within WinAnsi: the standard faces, referenced by name; no font file fetched ------
-    await app.goto("/invoices/inv-1/preview");
-    await app.waitForText("Invoice INV-0001 · A4", { exact: true });
+    // Recorded from before the preview opens, which starts the PDF worker.
     await recordFetches(app);
+    await app.navigate("/invoices/inv-1/preview");
+    await app.waitForText("Invoice INV-0001 · A4", { exact: true });
     await app.clickByText("Download PDF", { exact: true });
     await app.acceptSaveDialog();
     const plain = path.join(app.env.home, "INV-0001.pdf");

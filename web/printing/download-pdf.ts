@@ -4,14 +4,25 @@
 import { saveDialog, writeFile } from "@/data";
 import { toast } from "@/ui";
 import type { DocumentPdfRequest } from "./pdf-render";
-import { RenderWorkerUnavailable, renderThrough } from "./pdf-render-channel";
+import { RenderWorkerUnavailable, renderThrough, type WorkerRender } from "./pdf-render-channel";
 import { unprintableText } from "./printable-text";
 
 export type { DocumentPdfRequest } from "./pdf-render";
 
-let renderInWorker: ((request: DocumentPdfRequest) => Promise<Uint8Array>) | null = null;
+let renderInWorker: WorkerRender | null = null;
 // Set once a worker could not be started: the renders run in the page from then on.
 let workerUnavailable = false;
+
+function pdfWorker(): WorkerRender | null {
+  if (workerUnavailable || typeof Worker === "undefined") return null;
+  return (renderInWorker ??= renderThrough(() => new Worker(new URL("./pdf-render-worker.ts", import.meta.url), { type: "module", name: "pdf-render" })));
+}
+
+/** Starts the PDF worker, which loads the renderer off the page's thread, so that the
+ *  first PDF of the page does not wait for that (the preview pages call it). */
+export function preparePdfRenderer(): void {
+  pdfWorker()?.prepare();
+}
 
 /** The render in this thread: where there is no worker (Node: the tests), or none starts. */
 async function renderInPage(request: DocumentPdfRequest): Promise<Uint8Array> {
@@ -21,10 +32,10 @@ async function renderInPage(request: DocumentPdfRequest): Promise<Uint8Array> {
 
 /** The document as PDF bytes; the first call loads the renderer. */
 export async function renderDocumentPdf(request: DocumentPdfRequest): Promise<Uint8Array> {
-  if (workerUnavailable || typeof Worker === "undefined") return renderInPage(request);
-  renderInWorker ??= renderThrough(() => new Worker(new URL("./pdf-render-worker.ts", import.meta.url), { type: "module", name: "pdf-render" }));
+  const worker = pdfWorker();
+  if (!worker) return renderInPage(request);
   try {
-    return await renderInWorker(request);
+    return await worker(request);
   } catch (error) {
     if (!(error instanceof RenderWorkerUnavailable)) throw error;
     console.warn(error, error.cause);

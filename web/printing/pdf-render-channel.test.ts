@@ -81,6 +81,16 @@ describe("renderThrough a worker", { timeout: 60000 }, () => {
     expect(workers).toEqual([]);
   });
 
+  it("starts the worker when prepared, once, and answers the first ask through it", async () => {
+    let starts = 0;
+    const render = renderThrough(() => (starts++, startWorker()));
+    render.prepare();
+    render.prepare();
+    expect(starts).toBe(1);
+    expect(text(await render(invoice("INV-1")))).toContain("INV-1");
+    expect(starts).toBe(1);
+  });
+
   it("refuses an ask that cannot be sent to the worker, and answers the next", async () => {
     const render = renderThrough(startWorker);
     // A function in it: a document's data never holds one, but nothing stops a caller.

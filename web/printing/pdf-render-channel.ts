@@ -48,7 +48,13 @@ export class RenderWorkerUnavailable extends Error {
  * every ask it held, and the next ask starts a new one; one that failed before it ever
  * answered fails its asks with `RenderWorkerUnavailable`.
  */
-export function renderThrough(start: () => RenderPort): (request: DocumentPdfRequest) => Promise<Uint8Array> {
+export interface WorkerRender {
+  (request: DocumentPdfRequest): Promise<Uint8Array>;
+  /** Starts the worker ahead of the first ask, so that it has loaded the renderer by then. */
+  prepare(): void;
+}
+
+export function renderThrough(start: () => RenderPort): WorkerRender {
   let port: RenderPort | null = null;
   let answered = false;
   let nextId = 1;
@@ -82,7 +88,7 @@ export function renderThrough(start: () => RenderPort): (request: DocumentPdfReq
     return opened;
   };
 
-  return (request) =>
+  const render = (request: DocumentPdfRequest) =>
     new Promise<Uint8Array>((resolve, reject) => {
       const id = nextId++;
       port ??= open();
@@ -95,4 +101,5 @@ export function renderThrough(start: () => RenderPort): (request: DocumentPdfReq
         reject(error);
       }
     });
+  return Object.assign(render, { prepare: () => void (port ??= open()) });
 }
