@@ -20,10 +20,10 @@ read_bench dashboard "dashboard figures and recent invoices"
 echo "== start-up (vantrel beside a bare WebKitGTK window)"
 BUILD_DIR="$BUILD_DIR" bash bench/startup/run.sh
 
-echo "== the PDF render alone in Node (as shipped beside without the page-splitting change)"
+echo "== the PDF render alone in Node, 5 to 1,500 lines (as shipped beside without the pagination changes)"
 node bench/documents/pdf-profile.mjs 15 --browser
 
-echo "== PDF saving in the real window (render, write and the wait after the dialog; 5 MB through the bridge)"
+echo "== PDF saving in the real window, 1 to 1,500 lines (render, write, the wait after the dialog, the page's answer meanwhile; 5 MB through the bridge)"
 if [[ -z "${DISPLAY:-}" ]]; then
   VANTREL_BIN="$PWD/$BUILD_DIR/vantrel" xvfb-run -a -s "-screen 0 1600x1000x24" node bench/documents/pdf-bench.mjs
 else

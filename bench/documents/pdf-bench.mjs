@@ -1,10 +1,12 @@
-// PDF saving on the real window: a 1-line and a 50-line invoice, and a 50-line one with
-// Polish and Cyrillic names (so printed in the embedded fonts), rendered to bytes in
-// the page and written through the bridge (Download PDF, the save dialog answered with
-// xdotool; the page's own User Timing entries give the times), and the write of 5 MB of
-// bytes through the bridge. The render runs while the dialog is open, so beside the
-// render and the write it prints the wait: from the dialog's answer to the file written,
-// what the user waits for.
+// PDF saving on the real window: invoices of 1, 5, 50, 500 and 1,500 lines, and a 50-line
+// one with Polish and Cyrillic names (so printed in the embedded fonts), rendered to bytes
+// in the PDF worker and written through the bridge (Download PDF, the save dialog answered
+// with xdotool; the page's own User Timing entries give the times), each render beside the
+// 5-line one as a ratio; and the write of 5 MB of bytes through the bridge. The render runs
+// while the dialog is open, so beside the render and the write it prints the wait: from the
+// dialog's answer to the file written, what the user waits for. While the 500-line one is
+// made, scripts are run in the page one after another: their longest answer is the page's
+// answer during a render.
 // Usage: xvfb-run -a node bench/documents/pdf-bench.mjs [RUNS]    (VANTREL_BIN as for the tests)
 import fs from "node:fs";
 import path from "node:path";
@@ -27,42 +29,52 @@ async function seedInvoice(app, id, number, lineCount, { contactId = "c-acme", p
       "VALUES (?, ?, 'sent', '2026-03-05', '2026-04-04', ?, 5, ?, ?)",
     [id, number, contactId, STAMP, STAMP],
   );
-  for (let position = 0; position < lineCount; position++) {
-    await app.sql(
+  await app.sql(
+    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) " +
       "INSERT INTO line_items (id, invoice_id, item_description, quantity, unit_price, tax_rate, discount_percent, sort_order, created_at) " +
-        "VALUES (?, ?, ?, ?, ?, 15, ?, ?, ?)",
-      [`${id}-${position}`, id, `${phase} ${position + 1}`, 1 + (position % 4), 100 + position, position % 3 ? 0 : 10, position, STAMP],
-    );
-  }
+      "SELECT ? || '-' || i, ?, ? || ' ' || (i + 1), 1 + i % 4, 100 + i, 15, CASE WHEN i % 3 THEN 0 ELSE 10 END, i, ? FROM n",
+    [lineCount, id, id, phase, STAMP],
+  );
 }
 
 const entries = (app, name) => app.executeScript("return performance.getEntriesByName(arguments[0]).map((e) => e.duration)", name);
 const ends = (app, name) => app.executeScript("return performance.getEntriesByName(arguments[0]).map((e) => e.startTime + e.duration)", name);
 
-/** Saves the invoice `runs` times through the dialog; returns render, write and wait times. */
-async function saveRepeatedly(app, id, number, runs) {
+/** Saves the invoice `runs` times through the dialog; returns render, write and wait times,
+ *  and with `probe` the times scripts run in the page one after another took to answer
+ *  from the dialog's answer to the file written. */
+async function saveRepeatedly(app, id, number, runs, { probe = false } = {}) {
   await app.goto(`/invoices/${id}/preview`);
   await app.waitForText(`Invoice ${number} · A4`, { exact: true });
   const file = path.join(app.env.home, `${number}.pdf`);
+  const answers = [];
   for (let run = 0; run < runs; run++) {
     fs.rmSync(file, { force: true });
     const before = (await entries(app, "pdf-write")).length;
     await app.clickByText("Download PDF", { exact: true });
     await app.acceptSaveDialog();
-    await waitUntil(async () => (await entries(app, "pdf-write")).length > before, { timeout: 30000, message: "the write" });
+    if (probe) {
+      const answered = performance.now();
+      for (;;) {
+        const start = performance.now();
+        const writes = await app.executeScript('return performance.getEntriesByName("pdf-write").length');
+        answers.push({ took: performance.now() - start, at: start - answered, run });
+        if (writes > before) break;
+      }
+    }
+    await waitUntil(async () => (await entries(app, "pdf-write")).length > before, { timeout: 300000, message: "the write" });
   }
   const answered = await ends(app, "pdf-dialog");
   const written = await ends(app, "pdf-write");
   const wait = written.map((end, run) => end - answered[run]);
-  return { render: await entries(app, "pdf-render"), write: await entries(app, "pdf-write"), wait, bytes: fs.statSync(file).size };
+  return { render: await entries(app, "pdf-render"), write: await entries(app, "pdf-write"), wait, bytes: fs.statSync(file).size, answers };
 }
 
 await withApp(null, { timeout: 600000 }, async (app) => {
   await app.goto("/");
   await seedContact(app, "c-acme", "Acme Trading");
   await app.sql("UPDATE business_profile SET name = 'Karoo Works', bank_name = 'FNB', bank_account_number = '62000000001'");
-  await seedInvoice(app, "inv-1", "INV-0001", 1);
-  await seedInvoice(app, "inv-50", "INV-0050", 50);
+  for (const lines of [1, 5, 50, 500, 1500]) await seedInvoice(app, `inv-${lines}`, `INV-${String(lines).padStart(4, "0")}`, lines);
   // Names outside the standard faces' set: the document embeds its fonts.
   await seedContact(app, "c-lodz", "Ольга Łódź");
   await seedInvoice(app, "inv-50-embedded", "INV-0051", 50, { contactId: "c-lodz", phase: "Usługa, etap" });
@@ -71,17 +83,36 @@ await withApp(null, { timeout: 600000 }, async (app) => {
   // A warm-up save loads the renderer's chunk; its time is printed on its own.
   const first = await saveRepeatedly(app, "inv-1", "INV-0001", 1);
   console.log(`first render, loading the renderer: ${ms(first.render[0])}   wait after the dialog ${ms(first.wait[0])}`);
-  const invoices = [["inv-1", "INV-0001", "1-line invoice"], ["inv-50", "INV-0050", "50-line invoice"], ["inv-50-embedded", "INV-0051", "50 lines, embedded"]];
+  const invoices = [
+    ["inv-1", "INV-0001", "1-line invoice"],
+    ["inv-5", "INV-0005", "5-line invoice"],
+    ["inv-50", "INV-0050", "50-line invoice"],
+    ["inv-500", "INV-0500", "500-line invoice"],
+    ["inv-1500", "INV-1500", "1,500-line invoice"],
+    ["inv-50-embedded", "INV-0051", "50 lines, embedded"],
+  ];
+  let fiveLines;
   for (const [id, number, label] of invoices) {
     // Fresh page per invoice: drop the warm-up's entries but keep the loaded chunk cached.
-    // The first save of the embedded one also fetches the font files (once per page).
-    const { render, write, wait, bytes } = await saveRepeatedly(app, id, number, RUNS + 1);
+    // The first save in a page starts its worker (which loads the renderer again); the
+    // first of the embedded one also fetches the font files (once per worker).
+    const runs = id === "inv-1500" ? Math.max(2, Math.round(RUNS / 3)) : RUNS;
+    const { render, write, wait, bytes, answers } = await saveRepeatedly(app, id, number, runs + 1, { probe: id === "inv-500" });
     const r = median(render.slice(1));
     const w = median(write.slice(1));
+    if (id === "inv-5") fiveLines = r;
     console.log(
-      `${label.padEnd(18)} render ${ms(r)}   write ${ms(w)}   together ${ms(r + w)}   wait after the dialog ${ms(median(wait.slice(1)))}   ` +
-        `(first render in the page ${ms(render[0])}; ${bytes} bytes)`,
+      `${label.padEnd(18)} render ${ms(r)}${fiveLines ? ` (${(r / fiveLines).toFixed(1).padStart(5)} x 5 lines)` : "".padEnd(20)}   write ${ms(w)}   wait after the dialog ${ms(median(wait.slice(1)))}   ` +
+        `(first render in the page ${ms(render[0])}; ${bytes} bytes${runs === RUNS ? "" : `; median of ${runs}`})`,
     );
+    if (answers.length) {
+      const longest = answers.reduce((a, b) => (b.took > a.took ? b : a));
+      const slow = answers.filter((a) => a.took > 100).map((a) => `${a.took.toFixed(0)} ms at ${a.at.toFixed(0)} ms of save ${a.run + 1}`);
+      console.log(
+        `   the page's answer to a script while it is made: longest ${ms(longest.took)}, median ${ms(median(answers.map((a) => a.took)))} (${answers.length} scripts)` +
+          (slow.length ? `; over 100 ms: ${slow.join(", ")}` : ""),
+      );
+    }
   }
 
   const target = path.join(app.env.home, "five-megabytes.bin");

@@ -50,6 +50,12 @@ export function variantRequests(): Record<string, DocumentPdfRequest> {
   out["invoice-no-bank-30"] = invoice(30, { discount_percent: 0 }, "A4", undefined, business({ name: "" }));
   for (const count of [1, 12, 40, 50]) out[`quote-a4-${count}`] = quote(count, { discount_percent: 5, accepted_at: "2026-03-07" });
   out["quote-letter-long-35"] = quote(35, { notes: "Valid for thirty days.", terms_and_conditions: TERMS }, "LETTER", LONG);
+  // Long documents: dozens of page breaks, in both sizes, with wrapping lines among them.
+  for (const count of [200, 500, 1500]) out[`invoice-a4-${count}`] = invoice(count);
+  for (const count of [500, 1500]) out[`invoice-letter-${count}`] = invoice(count, {}, "LETTER");
+  out["invoice-long-600"] = invoice(600, { notes: "Thank you for your business.", terms_and_conditions: TERMS }, "A4", LONG);
+  out["quote-a4-1500"] = quote(1500, { discount_percent: 5 });
+  out["quote-letter-long-300"] = quote(300, { notes: "Valid for thirty days.", terms_and_conditions: TERMS }, "LETTER", LONG);
   return out;
 }
 

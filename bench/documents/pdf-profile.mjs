@@ -1,18 +1,23 @@
 // The document render on its own, through the page's own code (printing/pdf-render.tsx):
-// bundles pdf-profile-entry.tsx with the front end's Vite set-up and renders the 1-line
-// and the 50-line invoice of pdf-bench.mjs. By default in Node, two bundles side by side,
-// runs alternating: the renderer as the program ships it, and without the change that
-// web/vite-plugins/react-pdf-static-flow.ts makes to its page splitting (reactPdfStaticFlow).
+// bundles pdf-profile-entry.tsx with the front end's Vite set-up and renders the invoice
+// of pdf-bench.mjs at 5, 50, 500 and 1,500 lines, each beside the 5-line one as a ratio.
+// By default in Node, two bundles side by side, runs alternating: the renderer as the
+// program ships it, and without the changes web/vite-plugins/ makes to its pagination
+// (react-pdf-static-flow.ts, react-pdf-bounded-relayout.ts).
 // Usage: node [--cpu-prof --cpu-prof-dir=/tmp/prof] bench/documents/pdf-profile.mjs [RUNS] [options]
 //   --browser    the renderer's browser build (the one the page loads), bundled whole;
 //   --shipped    only the bundle as shipped (for a CPU profile of it alone);
-//   --lines=N    only the N-line invoice;
+//   --against=NAME  the second bundle without only the change NAME ("bounded-relayout",
+//                "static-flow"; see react-pdf-layout-change.ts) instead of without both;
+//   --lines=N,M  only the N-line (and M-line...) invoices; documents of 1,000 lines or
+//                more run a fifth of RUNS (at least 2);
 //   --window     in the real window instead (xvfb-run -a; VANTREL_BIN as for the tests),
 //                the bundle injected as one script, so the dialog and the bridge are left
 //                out; as shipped only;
 //   --save=DIR   writes a set of documents (page breaks, both sizes, wrapping text) to
 //                DIR instead, for pdf-compare.mjs to hold against another build's
-//                (VANTREL_PDF_UNPATCHED=1 for the renderer without the change);
+//                (VANTREL_PDF_UNPATCHED=1 for the renderer without the changes,
+//                =bounded-relayout without that one);
 //   --bundle=DIR only writes the bundle (DIR/pdf-profile-entry.js, with --window
 //                DIR/pdf-profile.js).
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -27,7 +32,8 @@ const option = (name) => args.find((a) => a.startsWith(`--${name}=`))?.slice(nam
 const RUNS = Number(args.find((a) => /^\d+$/.test(a)) ?? 15);
 const inWindow = args.includes("--window");
 const browser = inWindow || args.includes("--browser");
-const lineCounts = option("lines") ? [Number(option("lines"))] : [1, 50];
+const lineCounts = option("lines") ? option("lines").split(",").map(Number) : [5, 50, 500, 1500];
+const against = option("against") ?? "1";
 const save = option("save");
 const bundleOnly = option("bundle");
 const sideBySide = !inWindow && !save && !bundleOnly && !args.includes("--shipped");
@@ -47,9 +53,11 @@ const done = (code = 0) => {
 };
 const { build } = await import(pathToFileURL(createRequire(path.join(web, "package.json")).resolve("vite")).href);
 
-/** Builds the entry into `out/name`; `plain` leaves the renderer's page splitting as it is. */
-async function bundle(name, { plain = false } = {}) {
-  if (plain) process.env.VANTREL_PDF_UNPATCHED = "1";
+/** Builds the entry into `out/name`; `unpatched` (as VANTREL_PDF_UNPATCHED) leaves the
+ *  renderer's pagination, or the named change to it, as the library has it. */
+async function bundle(name, { unpatched } = {}) {
+  const given = process.env.VANTREL_PDF_UNPATCHED;
+  if (unpatched) process.env.VANTREL_PDF_UNPATCHED = unpatched;
   const outDir = path.join(out, name);
   const common = { configFile: path.join(web, "vite.config.ts"), root: web, logLevel: "error" };
   try {
@@ -77,11 +85,12 @@ async function bundle(name, { plain = false } = {}) {
     });
     return path.join(outDir, "pdf-profile-entry.js");
   } finally {
-    delete process.env.VANTREL_PDF_UNPATCHED;
+    if (given === undefined) delete process.env.VANTREL_PDF_UNPATCHED;
+    else process.env.VANTREL_PDF_UNPATCHED = given;
   }
 }
 
-const shipped = await bundle("shipped", { plain: process.env.VANTREL_PDF_UNPATCHED === "1" });
+const shipped = await bundle("shipped");
 
 if (bundleOnly) {
   mkdirSync(bundleOnly, { recursive: true });
@@ -130,22 +139,45 @@ if (save) {
   done();
 }
 
-if (sideBySide) builds.push(["without the change", await import(pathToFileURL(await bundle("plain", { plain: true })).href)]);
+const withoutLabel = against === "1" ? "without the changes" : `without ${against}`;
+if (sideBySide) builds.push([withoutLabel, await import(pathToFileURL(await bundle("plain", { unpatched: against })).href)]);
 
 console.log(`== the document render in Node (${browser ? "browser" : "Node"} build; median of ${RUNS} runs after one, builds alternating)`);
+// Wall time, and the process's CPU time (on a machine shared with other work, the CPU time
+// moves less with the load; the garbage collector's threads count in it).
+const medians = builds.map(() => new Map());
+const cpuMedians = builds.map(() => new Map());
 for (const lines of lineCounts) {
   const times = builds.map(() => []);
+  const cpu = builds.map(() => []);
   const bytes = [];
-  for (let run = 0; run <= RUNS; run++) {
+  const runs = lines >= 1000 ? Math.max(2, Math.round(RUNS / 5)) : RUNS;
+  for (let run = 0; run <= runs; run++) {
     for (const [index, [, { benchRequest, renderPdfBytes }]] of builds.entries()) {
       const request = benchRequest(lines);
       const start = performance.now();
+      const cpuStart = process.cpuUsage();
       bytes[index] = await renderPdfBytes(request);
       times[index].push(performance.now() - start);
+      const used = process.cpuUsage(cpuStart);
+      cpu[index].push((used.user + used.system) / 1000);
     }
   }
-  const figures = builds.map(([label], index) => `${label} ${median(times[index].slice(1)).toFixed(1).padStart(6)} ms`);
+  const figures = builds.map(([label], index) => {
+    const figure = median(times[index].slice(1));
+    const cpuFigure = median(cpu[index].slice(1));
+    medians[index].set(lines, figure);
+    cpuMedians[index].set(lines, cpuFigure);
+    const ratio = (map, value) => `${(value / map.get(lineCounts[0])).toFixed(1).padStart(5)} x`;
+    return `${label} ${figure.toFixed(1).padStart(8)} ms (${ratio(medians[index], figure)}), CPU ${cpuFigure.toFixed(0).padStart(6)} ms (${ratio(cpuMedians[index], cpuFigure)} ${lineCounts[0]} lines)`;
+  });
   const same = bytes.every((b) => b.length === bytes[0].length) ? "" : "  (sizes differ!)";
-  console.log(`${`${lines}-line invoice`.padEnd(16)} ${figures.join("   ")}   first render ${times[0][0].toFixed(0)} ms   ${bytes[0].length} bytes${same}`);
+  console.log(`${`${lines}-line invoice`.padEnd(18)} ${figures.join("   ")}   first render ${times[0][0].toFixed(0)} ms   ${bytes[0].length} bytes${same}${runs === RUNS ? "" : `   (median of ${runs})`}`);
+}
+// How the cost grows: each size against the one before it.
+for (const [index, [label]] of builds.entries()) {
+  const step = (map, lines, i) => (map.get(lines) / map.get(lineCounts[i])).toFixed(2);
+  const steps = lineCounts.slice(1).map((lines, i) => `${lines}/${lineCounts[i]} lines ${step(medians[index], lines, i)} x (CPU ${step(cpuMedians[index], lines, i)} x)`);
+  console.log(`${label}: ${steps.join(", ")}`);
 }
 done();

@@ -8,7 +8,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 
-import { STAMP, recordFetches, seedContact, toastsShown } from "./lib/flows.mjs";
+import { STAMP, clickAtCentre, recordFetches, seedContact, toastsShown } from "./lib/flows.mjs";
 import { waitUntil, withApp } from "./lib/index.mjs";
 
 const TIMEOUT = { timeout: 240000 };
@@ -172,6 +172,55 @@ test("Download PDF saves through the native save dialog: cancel, the proposed na
     assert.deepEqual(pdfsIn(app.env.outside), ["for the client.pdf"]);
   }));
 
+// The render of a long document runs in a worker: the page shows that the PDF is being
+// made, and answers and navigates meanwhile (a render on the page's thread would answer the
+// dialog only once it had ended, and show nothing); the save goes on on another page.
+test("a 1,500-line invoice's PDF is made while the page answers and says so; leaving the page keeps the save; the file is whole", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    await seedBook(app);
+    await seedDocument(app, "invoice", { id: "inv-long", number: "INV-1500", lines: [] });
+    await app.sql(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) " +
+        "INSERT INTO line_items (id, invoice_id, item_description, quantity, unit_price, tax_rate, is_tax_inclusive, discount_percent, sort_order, created_at) " +
+        "SELECT 'inv-long-' || i, 'inv-long', 'Delivery ' || i || ' of 1500', 1, 10, 15, 0, 0, i, ? FROM n",
+      [STAMP],
+    );
+    await app.goto("/invoices/inv-long/preview");
+    await app.waitForText("Invoice INV-1500 · A4", { exact: true });
+
+    await app.clickByText("Download PDF", { exact: true });
+    await app.acceptSaveDialog();
+    const file = path.join(app.env.home, "INV-1500.pdf");
+    await app.waitForText("Making PDF…", { exact: true, within: "[data-sonner-toast]", timeout: 30000 });
+    assert.equal(fs.existsSync(file), false, "nothing written while the PDF is made");
+    // Real X input: Back, while the PDF is made.
+    await clickAtCentre(app, "div.fixed.inset-0 > div > button:first-child");
+    await app.waitForRoute("/invoices/inv-long");
+    // The click was taken while the render ran on: it has not ended, and the page says so.
+    assert.deepEqual(
+      await app.executeScript(`return [performance.getEntriesByName("pdf-render").length,
+        [...document.querySelectorAll("[data-sonner-toast]")].map((t) => t.textContent.trim())]`),
+      [0, ["Making PDF…"]],
+    );
+
+    const bytes = await app.waitForFile(file, { timeout: 180000 });
+    assert.equal(bytes.subarray(0, 5).toString("latin1"), "%PDF-");
+    const pages = Number(/Pages:\s+(\d+)/.exec(pdfInfo(file))[1]);
+    assert.ok(pages >= 1500 / 40, `${pages} pages`);
+    const { stdout: text, stderr } = spawnSync("pdftotext", ["-raw", file, "-"], { encoding: "utf8" });
+    assert.equal(stderr, "", "poppler reads the file without complaint");
+    // Every line once, in order, the last one too (a page starts with a form feed); the
+    // totals and the footer end the file.
+    const printed = [...text.matchAll(/^\f?Delivery (\d+) of 1500 1 R 10\.00 /gm)].map((match) => Number(match[1]));
+    assert.deepEqual(printed, Array.from({ length: 1500 }, (_, i) => i + 1));
+    const lastPage = text.split("\f")[pages - 1];
+    for (const line of ["Total Due R 16,395.00", `Karoo Works INV-1500 Page ${pages} of ${pages}`]) {
+      assert.ok(lastPage.includes(line), `${line} on the last page:\n${lastPage}`);
+    }
+    await app.waitForText("PDF saved — INV-1500.pdf", { exact: true });
+    assert.equal(await app.route(), "/invoices/inv-long");
+  }));
+
 /** `count` lines of one rand each, exclusive at 15 %. */
 const manyLines = (count) => Array.from({ length: count }, (_, index) => [`Item ${index + 1}`, 1, 10 + index, 0, 0]);
 
@@ -258,9 +307,10 @@ test("a document with names outside the standard faces saves with embedded fonts
     await seedDocument(app, "invoice", { id: "inv-2", number: "INV-0002", contactId: "c-olga", lines: [[description, 1, 10, 0, 0]] });
 
     // ---- within WinAnsi: the standard faces, referenced by name; no font file fetched ------
-    await app.goto("/invoices/inv-1/preview");
-    await app.waitForText("Invoice INV-0001 · A4", { exact: true });
+    // Recorded from before the preview opens, which starts the PDF worker.
     await recordFetches(app);
+    await app.navigate("/invoices/inv-1/preview");
+    await app.waitForText("Invoice INV-0001 · A4", { exact: true });
     await app.clickByText("Download PDF", { exact: true });
     await app.acceptSaveDialog();
     const plain = path.join(app.env.home, "INV-0001.pdf");

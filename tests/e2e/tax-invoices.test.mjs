@@ -138,11 +138,12 @@ test("a Japanese customer and line print as typed, a long description wraps with
       "Quarterly consultation services regarding extraordinary circumstances of the implementation architecture, well-known and re-examined";
     await seedInvoice(app, { id: "inv-jp", number: "INV-0010", contactId: "c-yamada", lines: [[japanese, 2, 100], [long, 1, 50]] });
 
-    await app.goto("/invoices/inv-jp/preview");
+    // What the page fetches from now on, the PDF worker the preview starts included: the
+    // CJK face's file comes with this document.
+    await recordFetches(app);
+    await app.navigate("/invoices/inv-jp/preview");
     await app.waitForText("Invoice INV-0010 · A4", { exact: true });
     await app.waitForText("山田商事株式会社", { within: '[data-preview="sheet"]' });
-    // What the page fetches from now on: the CJK face's file comes with this document.
-    await recordFetches(app);
     const { file, lines } = await savePdf(app, "INV-0010");
     const fetched = await app.executeScript("return window.fetchedUrls");
     assert.ok(fetched.some((url) => /\/assets\/wqy-microhei-[\w-]{8}\.ttc$/.test(url)), fetched.join("\n"));

@@ -3,7 +3,7 @@
 // are stood in for here; the end-to-end tests drive the real ones.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { toast } from "@/ui";
-import { PDF_FAILED, downloadPdf } from "./download-pdf";
+import { PDF_FAILED, PDF_MAKING, downloadPdf, shownWhileRunning } from "./download-pdf";
 import { WORKED_ITEMS, business, invoiceData, quoteData, storedLine } from "@/test/pdf-test-kit";
 
 type Call = { command: string; args: Record<string, unknown>; body?: unknown };
@@ -25,6 +25,8 @@ beforeEach(() => {
   };
   vi.spyOn(toast, "success").mockImplementation(() => 0);
   vi.spyOn(toast, "error").mockImplementation(() => 0);
+  vi.spyOn(toast, "loading").mockImplementation(() => "making");
+  vi.spyOn(toast, "dismiss").mockImplementation(() => "making");
   vi.spyOn(console, "error").mockImplementation(() => {});
 });
 
@@ -128,4 +130,64 @@ describe("downloadPdf", () => {
     expect(calls.map((call) => call.command)).toEqual(["plugin:dialog|save"]);
     expect(toast.error).not.toHaveBeenCalled();
   });
+
+  it("says it is making the PDF while a render outlasts the dialog, until the file is written", async () => {
+    const order: string[] = [];
+    answers["plugin:dialog|save"] = async () => "/x.pdf";
+    answers["plugin:fs|write_file"] = async () => void order.push("write");
+    vi.mocked(toast.loading).mockImplementation((text) => (order.push(`shown ${String(text)}`), "making"));
+    vi.mocked(toast.dismiss).mockImplementation((id) => (order.push(`gone ${String(id)}`), "making"));
+    await downloadPdf("INV/7", request);
+    expect(order).toEqual([`shown ${PDF_MAKING}`, "gone making", "write"]);
+    expect(toast.success).toHaveBeenCalledWith("PDF saved — INV/7.pdf");
+  });
+
+  // A worker whose script does not load fires "error" and never answers.
+  it("renders in the page when no worker starts, and writes the whole file", async () => {
+    class UnstartableWorker extends EventTarget {
+      postMessage() {
+        setTimeout(() => this.dispatchEvent(new Event("error")));
+      }
+      terminate() {}
+    }
+    vi.stubGlobal("Worker", UnstartableWorker);
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    answers["plugin:dialog|save"] = async () => "/x.pdf";
+    answers["plugin:fs|write_file"] = async () => null;
+    try {
+      await downloadPdf("INV/7", request);
+    } finally {
+      vi.unstubAllGlobals();
+    }
+    const bytes = calls[1].body as Uint8Array;
+    expect(new TextDecoder().decode(bytes.subarray(0, 5))).toBe("%PDF-");
+    expect(new TextDecoder().decode(bytes.subarray(-6))).toContain("%%EOF");
+    expect(console.warn).toHaveBeenCalledTimes(1);
+    expect(toast.success).toHaveBeenCalledWith("PDF saved — INV/7.pdf");
+  });
 });
+
+describe("shownWhileRunning", () => {
+  it.each([
+    ["has ended already: nothing shows", true, "fulfilled"],
+    ["runs and ends: the toast shows until it has", false, "fulfilled"],
+    ["runs and fails: the toast goes, the failure passes on", false, "rejected"],
+  ])("work that %s", async (_name, ended, outcome) => {
+    let settle!: () => void;
+    const work = new Promise<string>((resolve, reject) => (settle = () => (outcome === "fulfilled" ? resolve("bytes") : reject(new Error("render")))));
+    if (ended) settle();
+    if (ended) await work.catch(() => {});
+    const shown = shownWhileRunning(work);
+    await Promise.resolve();
+    await Promise.resolve();
+    expect(toast.loading).toHaveBeenCalledTimes(ended ? 0 : 1);
+    expect(toast.dismiss).not.toHaveBeenCalled();
+    settle();
+    expect((await Promise.allSettled([shown]))[0].status).toBe(outcome);
+    if (!ended) {
+      expect(toast.loading).toHaveBeenCalledWith(PDF_MAKING);
+      expect(toast.dismiss).toHaveBeenCalledWith("making");
+    }
+  });
+});
+

@@ -1,16 +1,19 @@
 // The frame of both preview pages: the top bar with Back, the title and "Download PDF",
 // over the sheet. One save at a time: the button stays disabled until it ends.
-import { useState, type ReactNode } from "react";
+import { useEffect, useState, type ReactNode } from "react";
 import { useNavigate } from "react-router";
 import { ArrowLeftIcon, DownloadIcon, LoaderCircleIcon } from "lucide-react";
 import { useAppSettings, useBusinessProfile } from "@/data";
 import { Button } from "@/ui";
+import { preparePdfRenderer } from "./download-pdf";
 import { documentAccent, documentPageSize } from "./print-style";
 
 /** What both preview pages read besides their document: the business, the paper size
  *  and accent of the settings (A4 and the documents' accent until they are loaded), and
  *  the save in progress. */
 export function usePreviewSettings() {
+  // A page that shows a document is where a PDF is asked for: the renderer loads meanwhile.
+  useEffect(preparePdfRenderer, []);
   const { data: business } = useBusinessProfile();
   const { data: settings } = useAppSettings();
   return {

@@ -119,7 +119,9 @@ export async function enterWorkedLines(app) {
 }
 
 /** Records what the page fetches from now on in `window.fetchedUrls` (the web view keeps no
- *  timing entries for its own scheme's files). */
+ *  timing entries for its own scheme's files), the workers it starts from now on included:
+ *  such a worker starts from a module that loads the worker's own script and then records
+ *  its fetches, resolved against that script's address as the worker would. */
 export const recordFetches = (app) =>
   app.executeScript(`
     window.fetchedUrls = [];
@@ -127,4 +129,19 @@ export const recordFetches = (app) =>
     window.fetch = (input, init) => {
       window.fetchedUrls.push(new URL(input instanceof Request ? input.url : String(input), location.href).href);
       return fetch(input, init);
+    };
+    const PageWorker = window.Worker;
+    window.Worker = class extends PageWorker {
+      constructor(script, options) {
+        const base = new URL(String(script), location.href).href;
+        const recorder = \`import \${JSON.stringify(base)};
+          const fetch = self.fetch;
+          self.fetch = (input, init) => {
+            const url = new URL(input instanceof Request ? input.url : String(input), \${JSON.stringify(base)}).href;
+            self.postMessage({ fetched: url });
+            return fetch(url, init);
+          };\`;
+        super(URL.createObjectURL(new Blob([recorder], { type: "text/javascript" })), { ...options, type: "module" });
+        this.addEventListener("message", (event) => event.data?.fetched && window.fetchedUrls.push(event.data.fetched));
+      }
     };`);
