@@ -1,9 +1,9 @@
 // Long invoices in the real window: invoices of 5, 100, 300 and 1,000 lines (written
 // through the SQL plugin), and for each
-//  - open: the invoice's edit form, detail page and preview, each reached the way the
-//    app's links go (an in-page navigation from the dashboard), until every line is on
-//    screen: from the navigation to the end of the frame that first holds all of them;
-//    each page of each round opens an invoice of its own, so that every open reads it;
+//  - open: the invoice's edit form, detail page and preview, each loaded as a fresh page
+//    on its route, until every line is on screen: from the navigation's start to the end
+//    of the frame that first holds all of them; each page of each round opens an invoice
+//    of its own;
 //  - key: a text typed at 12 keys a second (`xdotool type --delay 83`, real X keys) at the
 //    end of the Description of the form's middle line: each key's time from its event's
 //    own time stamp to the end of the frame that shows it (bench/lib/key-latency.mjs),
@@ -12,8 +12,11 @@
 // ratio. COMPARE_WITH=<another vantrel> measures a second build too, the builds'
 // sessions taking turns (each session starts the program afresh on a new book).
 //
-// Usage (under X): node bench/documents/long-documents.mjs [--sessions N] [--rounds N] [--sizes 5,100,300,1000]
-//   (BUILD_DIR, default build)
+// Usage (under X): node bench/documents/long-documents.mjs [--sessions N] [--rounds N] [--sizes 5,100,300,1000] [--in-app]
+//   (BUILD_DIR, default build). --in-app: each page is opened from the dashboard by an
+//   in-page navigation, as the app's links do, instead of loaded as a fresh page.
+//   OPEN_PHASES=1 prints each open with its script part; TYPING_HANDLING=1 each text's
+//   median handling time (keydown to the end of its input handlers) beside its latency.
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -30,6 +33,7 @@ const SESSIONS = Number(argValue("--sessions", 1));
 const ROUNDS = Number(argValue("--rounds", 3));
 const SIZES = argValue("--sizes", "5,100,300,1000").split(",").map(Number);
 const TEXT = " kiln dried, planed";
+const IN_APP = args.includes("--in-app");
 
 const compared = (process.env.COMPARE_WITH ?? "").split(":").filter(Boolean);
 const builds = [
@@ -45,20 +49,31 @@ const PAGES = [
 
 const description = (n) => `Line ${n} of the statement`;
 
-// Navigates in the page as a link does and answers, once `count` rows match, the time
-// from the navigation to the end of the frame that shows them.
+// Once `count` rows match: the time from the navigation's start to the end of the frame
+// that first shows them, and to that frame's start (the page's script done, its style,
+// layout and paint not yet). With IN_APP the script first navigates in the page as a link
+// does, from the moment it runs; otherwise the page was loaded afresh and the times are
+// from its navigation's start (the page's time origin).
 const OPEN = `
   const [route, rows, count, done] = arguments;
-  const start = performance.now();
-  history.pushState(null, "", route);
-  dispatchEvent(new PopStateEvent("popstate", { state: null }));
+  const start = route ? performance.now() : 0;
+  if (route) {
+    history.pushState(null, "", route);
+    dispatchEvent(new PopStateEvent("popstate", { state: null }));
+  }
   const check = () => {
-    if (document.querySelectorAll(rows).length >= count) requestAnimationFrame(() => setTimeout(() => done(performance.now() - start)));
-    else requestAnimationFrame(check);
+    if (document.querySelectorAll(rows).length < count) return requestAnimationFrame(check);
+    // The frame's callbacks run before its style, layout and paint.
+    const script = performance.now() - start;
+    requestAnimationFrame(() => setTimeout(() => done({ ms: performance.now() - start, script })));
   };
-  requestAnimationFrame(check);`;
+  check();`;
 
 async function openPage(app, page, id, lines) {
+  if (!IN_APP) {
+    await app.driver.get(app.url(page.route(id)));
+    return app.executeAsyncScript(OPEN, null, page.rows, lines);
+  }
   await app.navigate("/");
   await waitUntil(() => app.executeScript(`return !document.querySelector("[data-line-index], [data-line-id], [data-preview]")`),
     { timeout: 60000, message: "the page before left" });
@@ -71,6 +86,8 @@ async function typeIntoLine(app, lines) {
   const line = Math.floor(lines / 2);
   const selector = `[data-line-index="${line}"] [data-col="description"]`;
   await app.executeScript(RECORD_KEYS, selector);
+  // TYPING_PREPARE: a script run on the field before it is typed into (to try a change).
+  if (process.env.TYPING_PREPARE) await app.executeScript(process.env.TYPING_PREPARE, selector);
   await clickOn(app, selector);
   await waitUntil(() => app.executeScript("return document.activeElement === document.querySelector(arguments[0])", selector), { message: "the description focused" });
   await xdotool(["key", "End"]);
@@ -84,7 +101,8 @@ async function typeIntoLine(app, lines) {
   } catch {
     // Reported below.
   }
-  const { latency } = await recordedKeys(app, { timeout: 120000 });
+  const { latency, handling } = await recordedKeys(app, { timeout: 120000 });
+  if (process.env.TYPING_HANDLING) console.error(`    ${lines} lines: handling median ${median(handling).toFixed(1)} ms, latency median ${median(latency).toFixed(0)} ms`);
   return { latency, whole: typed === expected };
 }
 
@@ -110,7 +128,8 @@ async function session(build, results) {
         }
         const figures = (results[build.name][lines] ??= { form: [], detail: [], preview: [], keys: [], lost: 0 });
         for (const page of PAGES) {
-          const ms = await openPage(app, page, ids[page.name], lines);
+          const { ms, script } = await openPage(app, page, ids[page.name], lines);
+          if (process.env.OPEN_PHASES) console.error(`    ${build.name} ${lines} ${page.name}: ${ms.toFixed(0)} ms, script ${script.toFixed(0)} ms`);
           if (page.name === "form") {
             await app.waitForPaint();
             const { latency, whole } = await typeIntoLine(app, lines);
@@ -137,7 +156,7 @@ for (let s = 0; s < SESSIONS; s++) {
 }
 
 const fixed = (x, digits = 0) => (Number.isFinite(x) ? x.toFixed(digits) : "–");
-console.log(`\n== long invoices (${SESSIONS} session(s) × ${ROUNDS} rounds a build; ms medians, ratio to the 5-line figure of the same build)`);
+console.log(`\n== long invoices (${SESSIONS} session(s) × ${ROUNDS} rounds a build; pages opened ${IN_APP ? "in the app" : "afresh"}; ms medians, ratio to the 5-line figure of the same build)`);
 console.log("build        lines   form open        detail open      preview open     key median       key p90          keys lost");
 for (const build of builds) {
   const base = results[build.name][SIZES[0]];

@@ -1,9 +1,10 @@
-import { GripVerticalIcon, PlusIcon, Trash2Icon } from "lucide-react";
+import { PlusIcon } from "lucide-react";
 import { memo, useLayoutEffect, useMemo, useRef, type ReactNode } from "react";
 import { DEFAULT_CURRENCY, useBusinessCurrency } from "@/data";
 import { Button, Input, Money, NumberInput, Separator, cn } from "@/ui";
 import { countedDocument, lineGrossAmount, lineListAmount, type CountedDocument, type RefusedField } from "./document-totals";
 import { newEditorLine, withProduct, type EditorLine } from "./editor-lines";
+import { GripMark, TrashMark } from "./line-icons";
 import { ProductOptionPicker } from "./product-picker";
 import { useProductOptions, type ProductOption } from "./picker-options";
 
@@ -204,7 +205,7 @@ const LineRow = memo(function LineRow({ line, counted, refused, index, currency,
       data-line-index={index}
       className={cn(GRID, "rounded-sm px-1 py-0.5 @max-[55rem]/lines:py-1.5", index % 2 === 1 && "bg-muted/40")}
     >
-      <GripVerticalIcon className="size-4 text-muted-foreground @max-[55rem]/lines:hidden" aria-hidden />
+      <GripMark className="size-4 text-muted-foreground @max-[55rem]/lines:hidden" />
       <div className="contents @max-[55rem]/lines:col-span-2 @max-[55rem]/lines:block @max-[55rem]/lines:min-w-0">
         <ProductOptionPicker
           options={products}
@@ -240,7 +241,7 @@ const LineRow = memo(function LineRow({ line, counted, refused, index, currency,
         className="size-7"
         onClick={() => actions.remove(key)}
       >
-        <Trash2Icon className="size-3.5" />
+        <TrashMark className="size-3.5" />
       </Button>
     </div>
   );
