@@ -430,10 +430,6 @@ test("a 300-line invoice keeps every key typed at 12 keys a second into a line, 
     await app.executeScript("document.querySelector(arguments[0]).scrollIntoView({ block: 'center' })", line);
 
     const typed = " kiln dried, planed all round";
-    await clickAtCentre(app, `${line} [data-col="description"]`, { keys: ["End"], type: typed });
-    await clickAtCentre(app, `${line} [data-col="quantity"]`, { keys: ["ctrl+a"], type: "1234.5" });
-    // Line 150: 1,234.5 × 10.00 = 12,345.00 and its VAT 1,851.75; the other 299: 3,438.50.
-    const expected = { description: `Item ${MIDDLE}${typed}`, quantity: "1234.5", lineTotal: "R 14,196.75", total: "R 17,635.25" };
     const shown = () => app.executeScript(
       `const line = document.querySelector(arguments[0]);
        return { description: line.querySelector('[data-col="description"]').value, quantity: line.querySelector('[data-col="quantity"]').value,
@@ -441,7 +437,16 @@ test("a 300-line invoice keeps every key typed at 12 keys a second into a line, 
                 total: document.querySelector('[data-totals="document"] [data-total="Total"]').lastElementChild.textContent.trim() };`,
       line);
     let now;
-    await waitUntil(async () => isDeepStrictEqual((now = await shown()), expected), { message: () => `the line shows ${JSON.stringify(now)}` });
+    const untilShown = (expected) =>
+      waitUntil(async () => isDeepStrictEqual((now = await shown()), expected), { message: () => `the line shows ${JSON.stringify(now)}` });
+    // Each text is checked before the next field is clicked: the engine delivers a click
+    // ahead of keys it still holds, which then land in the field clicked.
+    await clickAtCentre(app, `${line} [data-col="description"]`, { keys: ["End"], type: typed });
+    await untilShown({ description: `Item ${MIDDLE}${typed}`, quantity: "1", lineTotal: "R 11.50", total: "R 3,450.00" });
+    await clickAtCentre(app, `${line} [data-col="quantity"]`, { keys: ["ctrl+a"], type: "1234.5" });
+    // Line 150: 1,234.5 × 10.00 = 12,345.00 and its VAT 1,851.75; the other 299: 3,438.50.
+    const expected = { description: `Item ${MIDDLE}${typed}`, quantity: "1234.5", lineTotal: "R 14,196.75", total: "R 17,635.25" };
+    await untilShown(expected);
 
     await app.clickByText("Save Changes", { exact: true });
     await app.waitForRoute("/invoices/i-long", { timeout: 30000 });
