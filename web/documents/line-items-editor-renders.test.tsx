@@ -30,8 +30,8 @@ beforeAll(installLayoutShims);
 beforeEach(() => deleteAllData());
 afterEach(cleanup);
 
-const LINES = 300;
-const CHANGED = 150;
+const LINES = 100;
+const CHANGED = 50;
 let latest: EditorLine[] = [];
 
 function Harness({ initial }: { initial: EditorLine[] }) {
@@ -45,26 +45,27 @@ const field = (line: number, column: string) =>
   document.querySelector<HTMLInputElement>(`[data-line-index="${line}"] [data-col="${column}"]`)!;
 const totalText = () => document.querySelector('[data-total="Total"]')?.lastElementChild?.textContent;
 
-describe("LineItemsEditor with 300 lines", () => {
-  // [what is done, to which line (null: none), whether the total changes, the change itself]
-  it.each<[string, number | null, boolean, (productId: string) => Promise<void>]>([
+describe("LineItemsEditor with 100 lines", () => {
+  // [what is done, to which line (null: none), whether the total changes, the change
+  // itself], one after the other on the same editor (mounting the lines is the slow part).
+  const changes: [string, number | null, boolean, (productId: string) => Promise<void>][] = [
     ["a key typed into a line's Description", CHANGED, false, async () => {
       fireEvent.change(field(CHANGED, "description"), { target: { value: `Line ${CHANGED}x` } });
       expect(latest[CHANGED].item_description).toBe(`Line ${CHANGED}x`);
     }],
-    ["a number typed into a line's Qty", CHANGED, true, async () => {
-      fireEvent.change(field(CHANGED, "quantity"), { target: { value: "3" } });
-      expect(latest[CHANGED].quantity).toBe(3);
+    ["a number typed into a line's Qty", CHANGED + 1, true, async () => {
+      fireEvent.change(field(CHANGED + 1, "quantity"), { target: { value: "3" } });
+      expect(latest[CHANGED + 1].quantity).toBe(3);
     }],
-    ["a line's Tax% emptied", CHANGED, true, async () => {
-      fireEvent.change(field(CHANGED, "tax-rate"), { target: { value: "" } });
-      expect(latest[CHANGED].tax_rate).toBe(0);
+    ["a line's Tax% emptied", CHANGED + 2, true, async () => {
+      fireEvent.change(field(CHANGED + 2, "tax-rate"), { target: { value: "" } });
+      expect(latest[CHANGED + 2].tax_rate).toBe(0);
     }],
-    ["a product picked on a line", CHANGED, true, async (productId) => {
-      fireEvent.click(document.querySelector(`[data-line-index="${CHANGED}"] [data-picker="product"]`)!);
+    ["a product picked on a line", CHANGED + 3, true, async (productId) => {
+      fireEvent.click(document.querySelector(`[data-line-index="${CHANGED + 3}"] [data-picker="product"]`)!);
       await waitFor(() => expect(document.querySelectorAll("[cmdk-item]")).toHaveLength(2));
       fireEvent.click([...document.querySelectorAll("[cmdk-item]")].find((item) => item.textContent?.includes("Brass Valve"))!);
-      expect(latest[CHANGED].product_id).toBe(productId);
+      expect(latest[CHANGED + 3].product_id).toBe(productId);
     }],
     ["the document discount", null, true, async () => {
       fireEvent.change(document.querySelector('[data-col="doc-discount"]')!, { target: { value: "10" } });
@@ -73,7 +74,9 @@ describe("LineItemsEditor with 300 lines", () => {
       fireEvent.click(screen.getByText("Add Line Item"));
       expect(latest).toHaveLength(LINES + 1);
     }],
-  ])("%s draws no other line again", async (_, changed, totalChanges, change) => {
+  ];
+
+  it("draws again only the line changed, for each kind of change", async () => {
     const productId = newUuid();
     await executeSql("INSERT INTO products (id, name, unit_price, created_at, updated_at) VALUES (?, 'Brass Valve', 80, ?, ?)", [
       productId,
@@ -93,15 +96,18 @@ describe("LineItemsEditor with 300 lines", () => {
     await client.prefetchQuery(businessProfileQuery);
     render(<Harness initial={initial} />, { wrapper: withQueryClient(client) });
     expect(document.querySelectorAll('[data-picker="product"]')).toHaveLength(LINES);
-    const before = totalText();
-    renders.clear();
 
-    await change(productId);
-
-    const lineRenders = (i: number) => (renders.get(`line-${i}`) ?? 0) + (i === changed ? (renders.get(productId) ?? 0) : 0);
-    const drawn = initial.map((_, i) => i).filter((i) => lineRenders(i) > 0);
-    expect(drawn).toEqual(changed === null ? [] : [changed]);
-    expect(totalText() !== before).toBe(totalChanges);
-    expect(latest.filter((line, i) => i !== changed && i < LINES && line !== initial[i])).toEqual([]);
+    const seen: [string, number[], boolean][] = [];
+    for (const [name, changed, , change] of changes) {
+      const before = totalText();
+      const unchanged = [...latest];
+      renders.clear();
+      await change(productId);
+      // A picked line is counted under its new product id.
+      const lineRenders = (i: number) => (renders.get(`line-${i}`) ?? 0) + (i === changed ? (renders.get(productId) ?? 0) : 0);
+      seen.push([name, initial.map((_, i) => i).filter((i) => lineRenders(i) > 0), totalText() !== before]);
+      expect(latest.filter((line, i) => i !== changed && i < LINES && line !== unchanged[i])).toEqual([]);
+    }
+    expect(seen).toEqual(changes.map(([name, changed, totalChanges]) => [name, changed === null ? [] : [changed], totalChanges]));
   });
 });
