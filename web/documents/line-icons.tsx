@@ -1,8 +1,8 @@
 // The grip and the trash icon of every editor line, each drawn as a mask over the text
 // colour: one element instead of an SVG of six circles or five paths, on every line of a
 // long document (a 1,000-line form had 13,000 SVG elements; with them hidden its style
-// and layout took 2.0 s instead of 2.8 s). The shapes, stroke and size are the icon set's own (lucide's grip-vertical
-// and trash), so they look as the icons do.
+// and layout took 2.0 s instead of 2.8 s). The shapes, stroke and size are the icon
+// set's own (lucide's grip-vertical and trash), so they look as the icons do.
 import type { CSSProperties } from "react";
 import { cn } from "@/ui";
 
