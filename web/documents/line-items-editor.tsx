@@ -109,8 +109,10 @@ export const LineItemsEditor = memo(function LineItemsEditor({
             <span />
           </div>
 
+          {/* A plain block, not a flex column: in a flex column of 1,000 rows the frame
+              after a key typed into one of them took about twice as long. */}
           {items.length > 0 && (
-            <div className="flex flex-col">
+            <div data-line-rows>
               {items.map((line, index) => (
                 <LineRow
                   key={line._key}
