@@ -30,6 +30,13 @@ else
   VANTREL_BIN="$PWD/$BUILD_DIR/vantrel" node bench/documents/pdf-bench.mjs
 fi
 
+echo "== long invoices in the real window (5 to 1,000 lines: the form, detail and preview opened, a key typed into a line)"
+if [[ -z "${DISPLAY:-}" ]]; then
+  GSETTINGS_BACKEND=memory BUILD_DIR="$BUILD_DIR" xvfb-run -a -s "-screen 0 1600x1000x24" node bench/documents/long-documents.mjs --rounds 2
+else
+  GSETTINGS_BACKEND=memory BUILD_DIR="$BUILD_DIR" node bench/documents/long-documents.mjs --rounds 2
+fi
+
 echo "== the invoice form's pickers in the real window (100 contacts and products beside 10,000 and 5,000)"
 BUILD_DIR="$BUILD_DIR" bash bench/pickers/run.sh
 

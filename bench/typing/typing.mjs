@@ -9,41 +9,17 @@
 // filter: a regular expression over "route field", e.g. "products")
 import { startApp, waitUntil } from "../../tests/e2e/lib/index.mjs";
 import { focusWindow, xdotool } from "../../tests/e2e/lib/native.mjs";
+import { RECORD_KEYS, clickOn, median, p90, recordedKeys } from "../lib/key-latency.mjs";
 
 const TEXT = "Grade A hardwood, kiln dried, planed all round x2";
 const FORMS = ["/customers/new", "/suppliers/new", "/products/new", "/invoices/new", "/quotes/new", "/settings/business-profile", "/settings/app"];
 const filter = process.argv[2] ? new RegExp(process.argv[2]) : null;
-
-const RECORD = `
-  const log = (window.__typing = { keys: [], frames: [] });
-  let last = performance.now();
-  const frame = (now) => { log.frames.push(now - last); last = now; if (log.frames.length < 2000) requestAnimationFrame(frame); };
-  requestAnimationFrame(frame);
-  const field = document.querySelector(arguments[0]);
-  field.addEventListener("keydown", (e) => {
-    const key = { stamp: e.timeStamp, start: performance.now() };
-    log.keys.push(key);
-    requestAnimationFrame(() => setTimeout(() => (key.shown = performance.now())));
-  }, { capture: true });
-  field.addEventListener("input", () => {
-    const key = log.keys[log.keys.length - 1];
-    if (key) queueMicrotask(() => (key.handled = performance.now()));
-  });`;
 
 const FIELDS = `
   const main = document.querySelector("main");
   const visible = (el) => el.getBoundingClientRect().width > 0;
   return [...main.querySelectorAll('input[type="text"]:not([inputmode]):not([readonly]), input:not([type]), input[type="email"], input[type="tel"], input[type="url"], textarea')]
     .filter(visible).map((el, i) => { el.setAttribute("data-typing", String(i)); return { i, id: el.id, tag: el.tagName }; });`;
-
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)] ?? NaN;
-const p90 = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length * 0.9)] ?? NaN;
-
-async function clickOn(app, selector) {
-  const point = await app.executeScript(`const el = document.querySelector(arguments[0]); el.scrollIntoView({ block: "center" });
-    const r = el.getBoundingClientRect(); return [Math.round(r.left + Math.min(20, r.width / 2)), Math.round(r.top + r.height / 2)];`, selector);
-  await xdotool(["mousemove", "--window", app.mainWindow, String(point[0]), String(point[1]), "click", "1"]);
-}
 
 const app = await startApp({ waitForRoot: true });
 try {
@@ -62,7 +38,7 @@ try {
       const selector = `[data-typing="${field.i}"]`;
       const next = fields[n + 1] ? `[data-typing="${fields[n + 1].i}"]` : `[data-typing="${fields[0].i}"]`;
       await app.executeScript(`const el = document.querySelector(arguments[0]); el.value = ""; el.dispatchEvent(new Event("input", { bubbles: true }));`, selector);
-      await app.executeScript(RECORD, selector);
+      await app.executeScript(RECORD_KEYS, selector);
       // TYPING_PREPARE: a script run on the field before it is typed into (to try a change).
       if (process.env.TYPING_PREPARE) await app.executeScript(process.env.TYPING_PREPARE, selector);
       await clickOn(app, selector);
@@ -70,12 +46,8 @@ try {
       await xdotool(["type", "--delay", "150", "--", TEXT], { timeout: 60000 });
       await clickOn(app, next);
       const typed = await app.executeScript("return document.querySelector(arguments[0]).value", selector);
-      await waitUntil(() => app.executeScript("return window.__typing.keys.every((k) => k.shown)"), { message: "frames after the keys" });
-      const keys = await app.executeScript("return window.__typing.keys");
-      const frames = await app.executeScript("return window.__typing.frames.slice(1)");
+      const { latency, handling, frames } = await recordedKeys(app);
       if (process.env.TYPING_FRAMES) console.log(`    frames: ${frames.length}, longest ${Math.max(...frames).toFixed(0)} ms, median ${median(frames).toFixed(0)}`);
-      const latency = keys.map((k) => k.shown - k.stamp);
-      const handling = keys.filter((k) => k.handled).map((k) => k.handled - k.start);
       // A field that proposes a text of its own (an invoice's number) keeps it beside the keys.
       const whole = typed.includes(TEXT) ? "whole" : `${typed.length} chars, not the text typed: ${JSON.stringify(typed)}`;
       console.log(`  ${name.padEnd(52)} ${median(latency).toFixed(0).padStart(4)} / ${p90(latency).toFixed(0).padStart(4)} / ` +

@@ -2,15 +2,16 @@
 // and the document discount under real key events, with the default separators and with
 // a space and a decimal comma; a figure that cannot be worked out to the cent refused at
 // its field, typed or pasted; the invoice form at 800 × 600 and 1024 × 768 (no control
-// too narrow, none over another), a 5,000-character name in the lists, and list rows
-// opened from the keyboard.
+// too narrow, none over another), a 5,000-character name in the lists, list rows
+// opened from the keyboard, and a 300-line invoice typed into at a fast typist's pace.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { isDeepStrictEqual } from "node:util";
 import { Key } from "selenium-webdriver";
 
-import { STAMP, pick, seedContact, totalsBox, typeOver } from "./lib/flows.mjs";
+import { STAMP, clickAtCentre, pick, seedContact, totalsBox, typeOver } from "./lib/flows.mjs";
 import { waitUntil, withApp } from "./lib/index.mjs";
+import { focusWindow } from "./lib/native.mjs";
 
 const TIMEOUT = { timeout: 240000 };
 const LINE = '[data-line-index="0"]';
@@ -398,4 +399,63 @@ test("list rows take the focus in order and open with Enter", TIMEOUT, (t) =>
     assert.equal((await tabToRow()).id, "c-acme");
     await app.driver.actions().sendKeys(Key.ENTER).perform();
     await waitUntil(async () => (await app.route()) === "/customers/c-acme", { message: "the customer's detail page" });
+  }));
+
+// A key typed into one line of a long invoice once cost in proportion to its lines, and
+// at 12 keys a second the page fell behind the keys. Every key must arrive, the totals
+// follow, and the save keeps every line.
+test("a 300-line invoice keeps every key typed at 12 keys a second into a line, and saves every line", TIMEOUT, (t) =>
+  withApp(t, async (app) => {
+    const LINES = 300;
+    const MIDDLE = 150;
+    await app.goto("/");
+    await seedContact(app, "c-acme", "Acme Trading");
+    await app.sql(
+      "INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, created_at, updated_at) " +
+        "VALUES ('i-long', 'INV-0300', 'draft', '2026-02-01', '2026-03-03', 'c-acme', ?, ?)",
+      [STAMP, STAMP],
+    );
+    // 300 lines of 1 × 10.00 at 15 %: 11.50 each.
+    await app.sql(
+      "WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < ? - 1) " +
+        "INSERT INTO line_items (id, invoice_id, item_description, quantity, unit_price, tax_rate, sort_order, created_at) " +
+        "SELECT 'l-' || k, 'i-long', 'Item ' || k, 1, 10, 15, k, ? FROM n",
+      [LINES, STAMP],
+    );
+    await app.goto("/invoices/i-long/edit");
+    const line = `[data-line-index="${MIDDLE}"]`;
+    await waitUntil(() => app.executeScript("return document.querySelectorAll('[data-line-index]').length === arguments[0]", LINES),
+      { message: "the form's 300 lines" });
+    await focusWindow(app.mainWindow);
+    await app.executeScript("document.querySelector(arguments[0]).scrollIntoView({ block: 'center' })", line);
+
+    const typed = " kiln dried, planed all round";
+    const shown = () => app.executeScript(
+      `const line = document.querySelector(arguments[0]);
+       return { description: line.querySelector('[data-col="description"]').value, quantity: line.querySelector('[data-col="quantity"]').value,
+                lineTotal: line.querySelector('[data-col="total"]').textContent.trim(),
+                total: document.querySelector('[data-totals="document"] [data-total="Total"]').lastElementChild.textContent.trim() };`,
+      line);
+    let now;
+    const untilShown = (expected) =>
+      waitUntil(async () => isDeepStrictEqual((now = await shown()), expected), { message: () => `the line shows ${JSON.stringify(now)}` });
+    // Each text is checked before the next field is clicked: the engine delivers a click
+    // ahead of keys it still holds, which then land in the field clicked.
+    await clickAtCentre(app, `${line} [data-col="description"]`, { keys: ["End"], type: typed });
+    await untilShown({ description: `Item ${MIDDLE}${typed}`, quantity: "1", lineTotal: "R 11.50", total: "R 3,450.00" });
+    await clickAtCentre(app, `${line} [data-col="quantity"]`, { keys: ["ctrl+a"], type: "1234.5" });
+    // Line 150: 1,234.5 × 10.00 = 12,345.00 and its VAT 1,851.75; the other 299: 3,438.50.
+    const expected = { description: `Item ${MIDDLE}${typed}`, quantity: "1234.5", lineTotal: "R 14,196.75", total: "R 17,635.25" };
+    await untilShown(expected);
+
+    await app.clickByText("Save Changes", { exact: true });
+    await app.waitForRoute("/invoices/i-long", { timeout: 30000 });
+    assert.deepEqual(
+      await app.sql("SELECT COUNT(*) AS n, SUM(quantity) AS quantities FROM line_items WHERE invoice_id = 'i-long'"),
+      [{ n: LINES, quantities: LINES - 1 + 1234.5 }],
+    );
+    assert.deepEqual(
+      await app.sql("SELECT item_description, quantity FROM line_items WHERE invoice_id = 'i-long' AND sort_order = ?", [MIDDLE]),
+      [{ item_description: expected.description, quantity: 1234.5 }],
+    );
   }));

@@ -1,4 +1,4 @@
-import type { ReactNode } from "react";
+import { useCallback, type ReactNode } from "react";
 import { Controller } from "react-hook-form";
 import { useNavigate } from "react-router";
 import { ArrowLeftIcon, LoaderCircleIcon, SaveIcon } from "lucide-react";
@@ -47,6 +47,9 @@ export function DocumentFormLayout({
   const { isEdit, fields, saving, discountPercent, currency } = editor;
   const { register, control, setValue } = fields;
   const fieldId = (name: string) => `${idPrefix}-${name}`;
+  // The same function at every render, so that a key typed into another field does not
+  // draw the line editor again.
+  const setDiscount = useCallback((percent: number) => setValue("discount_percent", percent), [setValue]);
 
   return (
     // Narrower than 45rem (a window below about 1000 px), the header fields take two rows
@@ -134,8 +137,9 @@ export function DocumentFormLayout({
             items={editor.lines}
             onChange={editor.setLines}
             docDiscountPercent={discountPercent}
-            onDocDiscountChange={(percent) => setValue("discount_percent", percent)}
+            onDocDiscountChange={setDiscount}
             currency={currency}
+            counted={editor.counted}
           />
         </div>
 

@@ -124,6 +124,9 @@ export interface CountedDocument<T extends AmountFields> {
   totals: DocumentTotals;
 }
 
+/** Shared by every line with nothing refused, so that such a line's refusals stay the same object. */
+const NONE_REFUSED: ReadonlySet<RefusedField> = new Set();
+
 const workableCents = (...cents: number[]) => cents.every((c) => isWorkableAmount(fromCents(c)));
 
 /**
@@ -136,7 +139,7 @@ const workableCents = (...cents: number[]) => cents.every((c) => isWorkableAmoun
  */
 export function countedDocument<T extends AmountFields>(lines: readonly T[], docDiscountPercent: number): CountedDocument<T> {
   const counted: T[] = [];
-  const refused: Set<RefusedField>[] = [];
+  const refused: ReadonlySet<RefusedField>[] = [];
   let subtotal = 0;
   let taxTotal = 0;
   for (const line of lines) {
@@ -158,7 +161,7 @@ export function countedDocument<T extends AmountFields>(lines: readonly T[], doc
       refuse("quantity", "unit_price");
     }
     counted.push(count);
-    refused.push(fields);
+    refused.push(fields.size > 0 ? fields : NONE_REFUSED);
   }
   let totals = computeDocumentCents(counted, docDiscountPercent);
   const docDiscountRefused =

@@ -1,11 +1,12 @@
-import { GripVerticalIcon, PlusIcon, Trash2Icon } from "lucide-react";
-import type { ReactNode } from "react";
-import { DEFAULT_CURRENCY } from "@/data";
+import { PlusIcon } from "lucide-react";
+import { memo, useLayoutEffect, useMemo, useRef, type ReactNode } from "react";
+import { DEFAULT_CURRENCY, useBusinessCurrency } from "@/data";
 import { Button, Input, Money, NumberInput, Separator, cn } from "@/ui";
-import { countedDocument, lineGrossAmount, lineListAmount } from "./document-totals";
+import { countedDocument, lineGrossAmount, lineListAmount, type CountedDocument, type RefusedField } from "./document-totals";
 import { newEditorLine, withProduct, type EditorLine } from "./editor-lines";
-import { ProductPicker } from "./product-picker";
-import type { ProductOption } from "./picker-options";
+import { GripMark, TrashMark } from "./line-icons";
+import { ProductOptionPicker } from "./product-picker";
+import { useProductOptions, type ProductOption } from "./picker-options";
 
 interface LineItemsEditorProps {
   items: EditorLine[];
@@ -13,6 +14,11 @@ interface LineItemsEditorProps {
   docDiscountPercent?: number;
   onDocDiscountChange?: (percent: number) => void;
   currency?: string;
+  /**
+   * `countedDocument` of these `items` and this discount, when the caller has worked it
+   * out already (the form's totals box shows the same figures).
+   */
+  counted?: CountedDocument<EditorLine>;
 }
 
 // The lines sit in one row each while the editor is at least 55rem wide, Description keeping
@@ -31,27 +37,56 @@ const CELL_LABEL = "hidden text-right text-[10px] font-medium uppercase tracking
 /** The wrapper of a field and its label: a column in two rows, no box of its own in one. */
 const CELL = "contents @max-[55rem]/lines:flex @max-[55rem]/lines:min-w-0 @max-[55rem]/lines:flex-col @max-[55rem]/lines:gap-0.5";
 
-/** Controlled: every change hands the complete new list to `onChange`. */
-export function LineItemsEditor({
+/** What a line does to the list, by the line's key; the same functions for the editor's life. */
+interface LineActions {
+  update: (key: string, changes: Partial<EditorLine>) => void;
+  /** "Remove product link" (null) drops only the link; description, price and rate stay. */
+  pick: (key: string, product: ProductOption | null) => void;
+  remove: (key: string) => void;
+}
+
+/**
+ * Controlled: every change hands the complete new list to `onChange`. A line is drawn
+ * again only when its own values (or its place, its refused fields, the currency) change:
+ * a key typed into one line of a long document costs what it costs in a short one.
+ */
+export const LineItemsEditor = memo(function LineItemsEditor({
   items,
   onChange,
   docDiscountPercent = 0,
   onDocDiscountChange,
   currency = DEFAULT_CURRENCY,
+  counted: countedByCaller,
 }: LineItemsEditorProps) {
   // What cannot be worked out to the cent counts as nothing, and its field is refused.
-  const counted = countedDocument(items, docDiscountPercent);
+  const counted = useMemo(
+    () => countedByCaller ?? countedDocument(items, docDiscountPercent),
+    [countedByCaller, items, docDiscountPercent],
+  );
   const { totals } = counted;
   const money = (amount: number, prefix?: string) => <Money amount={amount} currency={currency} prefix={prefix} />;
 
-  const update = (key: string, changes: Partial<EditorLine>) =>
-    onChange(items.map((line) => (line._key === key ? { ...line, ...changes } : line)));
+  // The lines' handlers read the list they change when they run, so that they stay the
+  // same functions and a line's row need not be drawn again when another line changes.
+  const latest = useRef({ items, onChange });
+  useLayoutEffect(() => {
+    latest.current = { items, onChange };
+  });
+  const actions = useMemo<LineActions>(() => {
+    const edit = (key: string, change: (line: EditorLine) => EditorLine) => {
+      const { items: lines, onChange: handOver } = latest.current;
+      handOver(lines.map((line) => (line._key === key ? change(line) : line)));
+    };
+    return {
+      update: (key, changes) => edit(key, (line) => ({ ...line, ...changes })),
+      pick: (key, product) => edit(key, (line) => (product ? withProduct(line, product) : { ...line, product_id: null })),
+      remove: (key) => latest.current.onChange(latest.current.items.filter((line) => line._key !== key)),
+    };
+  }, []);
 
-  // "Remove product link" drops only the link; description, price and rate stay.
-  const pickProduct = (key: string, product: ProductOption | null) =>
-    onChange(
-      items.map((line) => (line._key !== key ? line : product ? withProduct(line, product) : { ...line, product_id: null })),
-    );
+  // Read once for every line's picker.
+  const products = useProductOptions().data ?? NO_PRODUCTS;
+  const productCurrency = useBusinessCurrency();
 
   return (
     <div data-editor="line-items" className="@container/lines flex flex-col gap-2">
@@ -74,52 +109,23 @@ export function LineItemsEditor({
             <span />
           </div>
 
+          {/* A plain block, not a flex column: in a flex column of 1,000 rows the frame
+              after a key typed into one of them took about twice as long. */}
           {items.length > 0 && (
-            <div className="flex flex-col">
-              {items.map((line, index) => {
-                const refused = counted.refused[index];
-                return (
-                  <div
-                    key={line._key}
-                    data-line-index={index}
-                    className={cn(GRID, "rounded-sm px-1 py-0.5 @max-[55rem]/lines:py-1.5", index % 2 === 1 && "bg-muted/40")}
-                  >
-                    <GripVerticalIcon className="size-4 text-muted-foreground @max-[55rem]/lines:hidden" aria-hidden />
-                    <div className="contents @max-[55rem]/lines:col-span-2 @max-[55rem]/lines:block @max-[55rem]/lines:min-w-0">
-                      <ProductPicker label="Product" value={line.product_id} onChange={(product) => pickProduct(line._key, product)} />
-                    </div>
-                    <Input
-                      data-col="description"
-                      aria-label="Description"
-                      className="h-7 px-1.5 text-xs @max-[55rem]/lines:col-span-5"
-                      placeholder="Description…"
-                      value={line.item_description}
-                      onChange={(e) => update(line._key, { item_description: e.target.value })}
-                    />
-                    <LineNumberCell column="quantity" label="Qty" step={0.01} value={line.quantity} refused={refused.has("quantity")} onValue={(v) => update(line._key, { quantity: v })} />
-                    <LineNumberCell column="unit-price" label="Unit Price" step={0.01} value={line.unit_price} refused={refused.has("unit_price")} onValue={(v) => update(line._key, { unit_price: v })} />
-                    <LineAmountCell column="amount" label="Amount">
-                      {money(lineListAmount(counted.lines[index]))}
-                    </LineAmountCell>
-                    <LineNumberCell column="discount" label="Disc%" max={100} step={0.5} value={line.discount_percent} refused={refused.has("discount_percent")} onValue={(v) => update(line._key, { discount_percent: v })} />
-                    <LineNumberCell column="tax-rate" label="Tax%" max={100} step={0.5} value={line.tax_rate} refused={refused.has("tax_rate")} onValue={(v) => update(line._key, { tax_rate: v })} />
-                    <LineAmountCell column="total" label="Total" className="font-medium">
-                      {money(lineGrossAmount(counted.lines[index]))}
-                    </LineAmountCell>
-                    <Button
-                      type="button"
-                      variant="ghost"
-                      size="icon"
-                      aria-label="Delete line"
-                      data-action="delete-line"
-                      className="size-7"
-                      onClick={() => onChange(items.filter((l) => l._key !== line._key))}
-                    >
-                      <Trash2Icon className="size-3.5" />
-                    </Button>
-                  </div>
-                );
-              })}
+            <div data-line-rows>
+              {items.map((line, index) => (
+                <LineRow
+                  key={line._key}
+                  line={line}
+                  counted={counted.lines[index]}
+                  refused={counted.refused[index]}
+                  index={index}
+                  currency={currency}
+                  products={products}
+                  productCurrency={productCurrency}
+                  actions={actions}
+                />
+              ))}
             </div>
           )}
         </div>
@@ -177,7 +183,72 @@ export function LineItemsEditor({
       </div>
     </div>
   );
+});
+
+const NO_PRODUCTS: readonly ProductOption[] = [];
+
+interface LineRowProps {
+  line: EditorLine;
+  /** The line as the totals count it: itself, or a copy with its refused fields at 0. */
+  counted: EditorLine;
+  refused: ReadonlySet<RefusedField>;
+  index: number;
+  currency: string;
+  products: readonly ProductOption[];
+  productCurrency: string;
+  actions: LineActions;
 }
+
+/** One line of the editor; drawn again only when one of its props changes. */
+const LineRow = memo(function LineRow({ line, counted, refused, index, currency, products, productCurrency, actions }: LineRowProps) {
+  const key = line._key;
+  return (
+    <div
+      data-line-index={index}
+      className={cn(GRID, "rounded-sm px-1 py-0.5 @max-[55rem]/lines:py-1.5", index % 2 === 1 && "bg-muted/40")}
+    >
+      <GripMark className="size-4 text-muted-foreground @max-[55rem]/lines:hidden" />
+      <div className="contents @max-[55rem]/lines:col-span-2 @max-[55rem]/lines:block @max-[55rem]/lines:min-w-0">
+        <ProductOptionPicker
+          label="Product"
+          options={products}
+          currency={productCurrency}
+          value={line.product_id}
+          onChange={(product) => actions.pick(key, product)}
+        />
+      </div>
+      <Input
+        data-col="description"
+        aria-label="Description"
+        className="h-7 px-1.5 text-xs @max-[55rem]/lines:col-span-5"
+        placeholder="Description…"
+        value={line.item_description}
+        onChange={(e) => actions.update(key, { item_description: e.target.value })}
+      />
+      <LineNumberCell column="quantity" label="Qty" step={0.01} value={line.quantity} refused={refused.has("quantity")} onValue={(v) => actions.update(key, { quantity: v })} />
+      <LineNumberCell column="unit-price" label="Unit Price" step={0.01} value={line.unit_price} refused={refused.has("unit_price")} onValue={(v) => actions.update(key, { unit_price: v })} />
+      <LineAmountCell column="amount" label="Amount">
+        <Money amount={lineListAmount(counted)} currency={currency} />
+      </LineAmountCell>
+      <LineNumberCell column="discount" label="Disc%" max={100} step={0.5} value={line.discount_percent} refused={refused.has("discount_percent")} onValue={(v) => actions.update(key, { discount_percent: v })} />
+      <LineNumberCell column="tax-rate" label="Tax%" max={100} step={0.5} value={line.tax_rate} refused={refused.has("tax_rate")} onValue={(v) => actions.update(key, { tax_rate: v })} />
+      <LineAmountCell column="total" label="Total" className="font-medium">
+        <Money amount={lineGrossAmount(counted)} currency={currency} />
+      </LineAmountCell>
+      <Button
+        type="button"
+        variant="ghost"
+        size="icon"
+        aria-label="Delete line"
+        data-action="delete-line"
+        className="size-7"
+        onClick={() => actions.remove(key)}
+      >
+        <TrashMark className="size-3.5" />
+      </Button>
+    </div>
+  );
+});
 
 /** One number column of a line, named by its column head; at or above 0, or the form is not submitted. */
 function LineNumberCell({

@@ -11,9 +11,27 @@ interface ProductPickerProps {
   label?: string;
 }
 
-export function ProductPicker({ value, onChange, placeholder = "Select product…", label }: ProductPickerProps) {
-  const options = useProductOptions().data ?? [];
+const NO_OPTIONS: readonly ProductOption[] = [];
+
+/** A product picker that reads the catalogue and the business currency itself. */
+export function ProductPicker(props: ProductPickerProps) {
+  const options = useProductOptions().data ?? NO_OPTIONS;
   const currency = useBusinessCurrency();
+  return <ProductOptionPicker {...props} options={options} currency={currency} />;
+}
+
+/**
+ * The picker over options read once for many pickers (every line of an editor), with
+ * the currency their prices are shown in.
+ */
+export function ProductOptionPicker({
+  options,
+  currency,
+  value,
+  onChange,
+  placeholder = "Select product…",
+  label,
+}: ProductPickerProps & { options: readonly ProductOption[]; currency: string }) {
   return (
     <OptionPicker<ProductOption>
       options={options}

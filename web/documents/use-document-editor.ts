@@ -1,11 +1,11 @@
 // The editing state of the invoice and quote forms: form values, the line list, the live
 // totals and the save. Both forms fill it the same way from a number proposal (new) or
 // a stored document (edit); only their fields, texts and routes differ.
-import { useCallback, useEffect, useState, type BaseSyntheticEvent } from "react";
+import { useCallback, useEffect, useMemo, useState, type BaseSyntheticEvent } from "react";
 import { useForm, type DefaultValues, type Path, type PathValue, type UseFormReturn } from "react-hook-form";
 import { DEFAULT_CURRENCY, withDefault } from "@/data";
 import { useRecordForm } from "@/ui";
-import { countedDocument, type DocumentTotals } from "./document-totals";
+import { countedDocument, type CountedDocument, type DocumentTotals } from "./document-totals";
 import { newEditorLine, toEditorLines, toLineItemInputs, type EditorLine } from "./editor-lines";
 import type { LineItem, LineItemInput } from "./line-items";
 import type { DocumentInput } from "./document-input";
@@ -58,6 +58,8 @@ export interface DocumentEditor {
   /** The discount the totals count: 0 while the typed one is refused. */
   countedDiscountPercent: number;
   currency: string;
+  /** The lines and discount as the totals count them: worked out once a change, for the editor and the totals box. */
+  counted: CountedDocument<EditorLine>;
   totals: DocumentTotals;
   saving: boolean;
   /** False on the edit route until the stored document has been read into the form. */
@@ -121,8 +123,10 @@ export function useDocumentEditor<TValues extends DocumentInput, TProposal exten
   const number = fields.watch("number");
   const typedDiscount = fields.watch("discount_percent") ?? 0;
   const currency = withDefault(fields.watch("currency"), DEFAULT_CURRENCY);
-  // As the line editor counts them: what cannot be worked out to the cent counts as nothing.
-  const { totals, docDiscountPercent: countedDiscount } = countedDocument(lines, typedDiscount);
+  // What cannot be worked out to the cent counts as nothing. Only a change of the lines or
+  // the discount works it out again, not a key typed into another field.
+  const counted = useMemo(() => countedDocument(lines, typedDiscount), [lines, typedDiscount]);
+  const { totals, docDiscountPercent: countedDiscount } = counted;
 
   return {
     form,
@@ -135,6 +139,7 @@ export function useDocumentEditor<TValues extends DocumentInput, TProposal exten
       discountPercent: typedDiscount,
       countedDiscountPercent: countedDiscount,
       currency,
+      counted,
       totals,
       saving: record.saving,
       canSave: record.canSave,

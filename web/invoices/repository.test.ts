@@ -143,6 +143,20 @@ describe("updateInvoice", () => {
   });
 });
 
+// A monthly statement runs to thousands of lines: the one batch of its save keeps them all.
+describe("saving a long invoice", () => {
+  const many = (count: number, text: string) => Array.from({ length: count }, (_, n) => lineInput(`${text} ${n}`, { quantity: n + 1 }));
+  const stored = async (id: string) => (await linesOf(id)).map((l) => [l.item_description, l.quantity, l.sort_order]);
+  const expected = (count: number, text: string) => Array.from({ length: count }, (_, n) => [`${text} ${n}`, n + 1, n]);
+
+  it("keeps all 5,000 lines in order on create and on update", async () => {
+    const id = await createInvoice(newInvoice(), many(5000, "Created"), true);
+    expect(await stored(id)).toEqual(expected(5000, "Created"));
+    await updateInvoice(id, newInvoice(), many(5000, "Updated"));
+    expect(await stored(id)).toEqual(expected(5000, "Updated"));
+  });
+});
+
 describe("status changes", () => {
   it("markInvoicePaid sets paid_at and updated_at to one timestamp, from any status", async () => {
     const id = await createInvoice(newInvoice({ status: "void" }), [], false);

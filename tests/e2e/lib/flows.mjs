@@ -20,14 +20,16 @@ export async function typeOver(app, selector, value) {
 
 /**
  * A real pointer click (X input) at the centre of the element as it is drawn, after the
- * user's own pause of `afterMs`; then `type`, if given, typed at 12 keys a second. One
- * xdotool run does it all, so the pause is the user's and no test step sits in between.
+ * user's own pause of `afterMs`; then the `keys` given (e.g. ["End"], ["ctrl+a"]) and
+ * `type`, if given, typed at 12 keys a second. One xdotool run does it all, so the pause
+ * is the user's and no test step sits in between.
  */
-export async function clickAtCentre(app, selector, { afterMs = 0, type } = {}) {
+export async function clickAtCentre(app, selector, { afterMs = 0, keys = [], type } = {}) {
   const [x, y] = await app.executeScript(`const r = document.querySelector(arguments[0]).getBoundingClientRect();
     return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];`, selector);
   const steps = afterMs > 0 ? ["sleep", (afterMs / 1000).toFixed(3)] : [];
   steps.push("mousemove", "--window", app.mainWindow, String(x), String(y), "click", "1");
+  if (keys.length > 0) steps.push("key", ...keys);
   if (type) steps.push("type", "--delay", "83", "--", type);
   await xdotool(steps, { timeout: 5000 + afterMs + (type?.length ?? 0) * 200 });
 }
