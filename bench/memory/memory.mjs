@@ -23,6 +23,8 @@
 //   form's field, a search into a list, opens a dialog or a menu and closes it again.
 //   --bare-visits: the bare window given the same visits: each page's markup, as the
 //   program drew it, put into its page and taken out again, with the same curve.
+//   --bare-styled: the same with the program's stylesheet (its font faces left out) and
+//   root tokens in the bare window's page: what the engine keeps for styled markup.
 //   BUILD_DIR (default build), MEMORY_VISITS (default 1000), MEMORY_REST_EVERY (--rest-every:
 //   the visits between two rested figures, default 250), MEMORY_REST_MS (the rest before
 //   each rested figure, default 30000).
@@ -47,6 +49,7 @@ const COUNTERS = args.includes("--page-counters");
 const BREAKDOWN = args.includes("--breakdown");
 const WORKING = args.includes("--working");
 const BARE_VISITS = args.includes("--bare-visits");
+const BARE_STYLED = args.includes("--bare-styled");
 const REPORT_EVERY = 50;
 // After the visits the figure swings by tens of MB with the collector and the allocator
 // giving pages back; a last figure after a rest says what stays.
@@ -225,10 +228,15 @@ const mb = (kb) => kb / 1024;
 const fmt = (kb) => (kb === undefined || kb === null ? "—" : mb(kb).toFixed(1));
 
 function describe(sample) {
-  // One line per process name: "WebKitWebProcess 120.3" (summed when there are several).
+  // One entry per process name: "WebKitWebProcess 120.3 (own 61.2)" (summed when there
+  // are several): where the own memory, the figure the growth is read from, lies.
   const byName = new Map();
-  for (const p of sample.processes) byName.set(p.comm, (byName.get(p.comm) ?? 0) + p.kb);
-  const parts = [...byName].sort((a, b) => b[1] - a[1]).map(([name, kb]) => `${name} ${fmt(kb)}`).join(", ");
+  for (const p of sample.processes) {
+    const sum = byName.get(p.comm) ?? { kb: 0, ownKb: 0 };
+    byName.set(p.comm, { kb: sum.kb + p.kb, ownKb: sum.ownKb + p.ownKb });
+  }
+  const parts = [...byName].sort((a, b) => b[1].kb - a[1].kb)
+    .map(([name, { kb, ownKb }]) => `${name} ${fmt(kb)} (own ${fmt(ownKb)})`).join(", ");
   return `${parts}; own ${fmt(sample.ownKb)}`;
 }
 
@@ -560,7 +568,21 @@ function printTable(rows, bare) {
   for (const l of curveLines) console.log(curveRow(l));
 }
 
-/** Every page's markup (its <main>, or the whole body for a full-window page) as the program draws it. */
+// The program's stylesheet as the page holds it, without its font faces (their files
+// are the program's own, which the bare window cannot load), and the root element's
+// class and inline tokens (the scheme and the accent).
+const PAGE_STYLE = `
+  const rules = [];
+  for (const sheet of document.styleSheets) {
+    for (const rule of sheet.cssRules) if (!(rule instanceof CSSFontFaceRule)) rules.push(rule.cssText);
+  }
+  return { css: rules.join("\\n"), rootClass: document.documentElement.className,
+    rootStyle: document.documentElement.getAttribute("style") ?? "" };`;
+
+/**
+ * Every page's markup (its <main>, or the whole body for a full-window page) as the
+ * program draws it, and the program's stylesheet.
+ */
 async function pageMarkups() {
   const app = await startApp({ waitForRoot: true });
   try {
@@ -569,13 +591,22 @@ async function pageMarkups() {
     const markups = [];
     for (const route of pages(INVOICE_ID)) {
       await visit(app, route);
-          markups.push(await app.executeScript('return (document.querySelector("main") ?? document.body).innerHTML'));
+      markups.push(await app.executeScript('return (document.querySelector("main") ?? document.body).innerHTML'));
     }
-    return markups;
+    return { markups, style: await app.executeScript(PAGE_STYLE) };
   } finally {
     await app.stop();
   }
 }
+
+// In the bare window: the program's stylesheet and root tokens, for --bare-styled.
+const BARE_STYLE = `
+  const { css, rootClass, rootStyle } = arguments[0];
+  const style = document.createElement("style");
+  style.textContent = css;
+  document.head.appendChild(style);
+  document.documentElement.className = rootClass;
+  document.documentElement.setAttribute("style", rootStyle);`;
 
 // One visit in the bare window: a page's markup put in, drawn twice, taken out.
 const BARE_VISIT = `
@@ -585,15 +616,16 @@ const BARE_VISIT = `
   document.body.appendChild(box);
   requestAnimationFrame(() => requestAnimationFrame(() => { box.remove(); done(true); }));`;
 
-async function measureBareVisits() {
-  const markups = await pageMarkups();
+async function measureBareVisits({ styled }) {
+  const { markups, style } = await pageMarkups();
   const app = await startApp({
     binary: path.join(BUILD, "bench", "startup", "bare_webview"),
     browserName: "bare-webview",
     windowTitle: "Bare WebView",
   });
-  const row = { name: "bare WebKitGTK window, the same visits' markup", curve: [] };
+  const row = { name: `bare WebKitGTK window, the same visits' markup${styled ? " and stylesheet" : ""}`, curve: [] };
   try {
+    if (styled) await app.executeScript(BARE_STYLE, style);
     await app.waitForPaint();
     const idle = await settled(app.pid);
     row.idle = idle.kb;
@@ -626,7 +658,8 @@ async function main() {
   if (!process.env.DISPLAY) throw new Error("no DISPLAY: run under xvfb-run -a (bench/memory/run.sh does)");
   const bare = await measureBare();
   const rows = [bare];
-  if (BARE_VISITS) rows.push(await measureBareVisits());
+  if (BARE_VISITS) rows.push(await measureBareVisits({ styled: false }));
+  if (BARE_STYLED) rows.push(await measureBareVisits({ styled: true }));
   rows.push(await measureVantrel({ largeBook: false }));
   if (LARGE_BOOK) rows.push(await measureVantrel({ largeBook: true }));
   printTable(rows, bare);

@@ -10,7 +10,9 @@
 //           what the program first shows (a page with its figures) is complete.
 // The screen is sampled every 2 ms until the first paint, then as fast as frames can be
 // read. Prints "window_ms=<n> paint_ms=<n> settled_ms=<n>" and stops the program (its
-// whole process group).
+// whole process group). FIRST_PAINT_PROBE_FRAMES=<folder> keeps every frame that differs
+// from the one before as a PPM image named by its time (slow: for finding out what the
+// frames after the first paint are, not for timing).
 // Usage: first_paint_probe [--timeout-ms N] [--settle-ms N] PROGRAM [ARGS...]
 #define _GNU_SOURCE
 #include <X11/Xatom.h>
@@ -80,6 +82,34 @@ static uint64_t frame_hash(const XImage *img, int w, int h) {
   return hash;
 }
 
+static void write_ppm(const char *path, XImage *img, int w, int h) {
+  FILE *f = fopen(path, "wb");
+  if (!f) return;
+  fprintf(f, "P6\n%d %d\n255\n", w, h);
+  for (int row = 0; row < h; row++)
+    for (int col = 0; col < w; col++) {
+      unsigned long px = XGetPixel(img, col, row);
+      unsigned char rgb[3] = {(unsigned char)((px & img->red_mask) >> 16), (unsigned char)((px & img->green_mask) >> 8),
+                              (unsigned char)(px & img->blue_mask)};
+      fwrite(rgb, 1, 3, f);
+    }
+  fclose(f);
+}
+
+// FIRST_PAINT_PROBE_FRAMES=<folder> keeps every frame that differs from the one before,
+// as <folder>/<ms since the start>.ppm: what the frames between the first paint and the
+// settled one are.
+static double frame_t0;
+static void keep_frame(XImage *img, int w, int h) {
+  const char *folder = getenv("FIRST_PAINT_PROBE_FRAMES");
+  if (!folder) return;
+  char path[4096];
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  snprintf(path, sizeof path, "%s/%07.1f.ppm", folder, ts.tv_sec * 1e3 + ts.tv_nsec / 1e6 - frame_t0);
+  write_ppm(path, img, w, h);
+}
+
 // True when the screen area of the window holds more than one colour; *hash (when
 // given) receives the frame's hash.
 static int shows_content(Display *dpy, const XWindowAttributes *a, uint64_t *hash) {
@@ -114,21 +144,12 @@ static int shows_content(Display *dpy, const XWindowAttributes *a, uint64_t *has
   }
   // FIRST_PAINT_PROBE_DUMP=file.ppm keeps the frame that counted, to check what was seen.
   const char *dump = getenv("FIRST_PAINT_PROBE_DUMP");
-  if (varied && dump) {
-    FILE *f = fopen(dump, "wb");
-    if (f) {
-      fprintf(f, "P6\n%d %d\n255\n", w, h);
-      for (int row = 0; row < h; row++)
-        for (int col = 0; col < w; col++) {
-          unsigned long px = XGetPixel(img, col, row);
-          unsigned char rgb[3] = {(unsigned char)((px & img->red_mask) >> 16), (unsigned char)((px & img->green_mask) >> 8),
-                                  (unsigned char)(px & img->blue_mask)};
-          fwrite(rgb, 1, 3, f);
-        }
-      fclose(f);
-    }
+  if (varied && dump) write_ppm(dump, img, w, h);
+  if (hash) {
+    uint64_t previous = *hash;
+    *hash = frame_hash(img, w, h);
+    if (varied && *hash != previous) keep_frame(img, w, h);
   }
-  if (hash) *hash = frame_hash(img, w, h);
   XDestroyImage(img);
   return varied;
 }
@@ -167,6 +188,7 @@ int main(int argc, char **argv) {
   Atom pid_atom = XInternAtom(dpy, "_NET_WM_PID", False);
 
   double t0 = now_ms();
+  frame_t0 = t0;
   pid_t child = fork();
   if (child < 0) {
     perror("fork");
@@ -204,7 +226,7 @@ int main(int argc, char **argv) {
   // From the first paint on: the last change before the frame stays the same.
   settled_ms = paint_ms;
   while (paint_ms >= 0 && now_ms() - t0 - settled_ms < settle_ms && now_ms() - t0 < timeout_ms) {
-    uint64_t hash = 0;
+    uint64_t hash = last_hash;
     double t = now_ms() - t0;
     if (!XGetWindowAttributes(dpy, win, &attrs)) break;
     shows_content(dpy, &attrs, &hash);

@@ -107,12 +107,28 @@ for name in "${names[@]}"; do
     "${P[$name]}" "$(least "$work/$name.txt" 2)" "${S[$name]}" "$(least "$work/$name.txt" 3)"
 done
 ratio() { awk -v a="$2" -v b="$3" -v l="$1" -v g="$4" 'BEGIN { printf "%-62s %5.2f   (goal %s)\n", l, a / b, g }'; }
+# The same ratio taken within each turn (the programs of one turn start within seconds of
+# each other, so a change in the machine's other load falls on both), median over the
+# turns: steadier than the ratio of two medians on a loaded machine.
+turn_ratio() { # label name column reference-name column goal
+  paste -d' ' "$work/$2.txt" "$work/$4.txt" | awk -v a="$3" -v b="$(($5 + 3))" '{ print 1000 * $a / $b }' >"$work/ratio.txt"
+  printf '%-62s %5s   (goal %s)\n' "$1" "$(median "$work/ratio.txt" 1 | awk '{ printf "%.2f", $1 / 1000 }')" "$6"
+}
 ratio "window mapped, vantrel / bare" "${W[vantrel-fresh]}" "${W[bare]}" "<= 1.10"
 ratio "dashboard settled (fresh book) / bare first paint" "${S[vantrel-fresh]}" "${P[bare]}" "<= 1.30"
 ratio "dashboard settled (100,000 invoices) / bare first paint" "${S[vantrel-large]}" "${P[bare]}" "<= 1.30"
 if [[ -n "${COMPARE_WITH:-}" ]]; then
   ratio "compared: dashboard settled (fresh book) / bare first paint" "${S[compared-fresh]}" "${P[bare]}" "<= 1.30"
   ratio "compared: dashboard settled (100,000 invoices) / bare first paint" "${S[compared-large]}" "${P[bare]}" "<= 1.30"
+fi
+echo "-- the same, as the median of each turn's own ratio:"
+turn_ratio "dashboard settled (fresh book) / bare first paint" vantrel-fresh 3 bare 2 "<= 1.30"
+turn_ratio "dashboard settled (100,000 invoices) / bare first paint" vantrel-large 3 bare 2 "<= 1.30"
+turn_ratio "first paint (fresh book) / bare first paint" vantrel-fresh 2 bare 2 "-"
+if [[ -n "${COMPARE_WITH:-}" ]]; then
+  turn_ratio "compared: dashboard settled (fresh book) / bare first paint" compared-fresh 3 bare 2 "<= 1.30"
+  turn_ratio "compared: dashboard settled (100,000 invoices) / bare first paint" compared-large 3 bare 2 "<= 1.30"
+  turn_ratio "compared: first paint (fresh book) / bare first paint" compared-fresh 2 bare 2 "-"
 fi
 if [[ -n "${P[gnucash]:-}" ]]; then
   ratio "first paint, vantrel / gnucash" "${P[vantrel-fresh]}" "${P[gnucash]}" "-"

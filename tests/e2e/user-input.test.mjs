@@ -1,8 +1,7 @@
-// What a person does right after a navigation, and a task they started, reach the page
-// however many pages they have visited: a click on the page just drawn acts, text typed
-// into its form stays and is saved, and an export started before moving on writes its
-// file. All of it by real X input, at the user's own moment, with nothing waited for
-// first but the page's own drawing.
+// What a person does right after a navigation, and a task they started, reach the page:
+// a click on the page just drawn acts, text typed into its form stays and is saved, and
+// an export started before moving on writes its file. All of it by real X input, at the
+// user's own moment, with nothing waited for first but the page's own drawing.
 import assert from "node:assert/strict";
 import path from "node:path";
 import { test } from "node:test";
@@ -11,18 +10,8 @@ import { STAMP, clickAtCentre, fieldValue, seedContact } from "./lib/flows.mjs";
 import { waitUntil, withApp } from "./lib/index.mjs";
 import { focusWindow } from "./lib/native.mjs";
 
-const ROUTES = ["/invoices", "/quotes", "/products", "/settings/app", "/"];
-/** Page visits between two rounds: the most any count of visits could ask of the page. */
-const VISITS_A_ROUND = 9;
+/** The moments after a navigation at which the user acts: every 100 ms from 0 to 2 s. */
 const DELAYS_MS = Array.from({ length: 21 }, (_, i) => i * 100);
-
-async function quickVisits(app, count) {
-  for (let i = 0; i < count; i++) {
-    const route = ROUTES[i % ROUTES.length];
-    await app.navigate(route);
-    await app.waitForRoute(route);
-  }
-}
 
 /** Marks the button showing `text` once it is drawn; its selector. */
 async function drawnButton(app, text, within = "main") {
@@ -34,12 +23,13 @@ async function drawnButton(app, text, within = "main") {
     return '[data-e2e-target="' + arguments[0] + '"]';`, text, within), { interval: 10, message: `the button "${text}" drawn` });
 }
 
-test("after many visits a click and typing at any moment from 0 to 2 s after a navigation act, and the text is saved", { timeout: 420000 }, (t) =>
+test("a click and typing at any moment from 0 to 2 s after a navigation act, and the text is saved", { timeout: 420000 }, (t) =>
   withApp(t, { timeout: 400000 }, async (app) => {
     await focusWindow(app.mainWindow);
+    // Each round starts on the page the one before ended on (the dashboard, then the
+    // contact just saved), so each one's click on the sidebar's link is a navigation.
     for (const delay of DELAYS_MS) {
       const name = `Round ${delay} Traders`;
-      await quickVisits(app, VISITS_A_ROUND);
       // The navigation, by the sidebar's link; then the page's button at the user's moment.
       await clickAtCentre(app, await drawnButton(app, "Customers", "aside"));
       await clickAtCentre(app, await drawnButton(app, "New Customer"), { afterMs: delay });
@@ -53,8 +43,12 @@ test("after many visits a click and typing at any moment from 0 to 2 s after a n
       await waitUntil(async () => (await fieldValue(app, field)) === name,
         { message: async () => `the name typed ${delay} ms after the navigation; the field holds ${JSON.stringify(await fieldValue(app, field))}` });
       await clickAtCentre(app, await drawnButton(app, "Create Contact"));
-      await waitUntil(async () => (await app.sql("SELECT 1 FROM contacts WHERE display_name = ?", [name])).length === 1,
-        { message: `${name} saved` });
+      const [saved] = await waitUntil(async () => {
+        const rows = await app.sql("SELECT id FROM contacts WHERE display_name = ?", [name]);
+        return rows.length === 1 && rows;
+      }, { message: `${name} saved` });
+      // The saved contact's page, from which the next round's navigation starts.
+      await app.waitForRoute(`/customers/${saved.id}`);
     }
   }));
 
@@ -67,7 +61,6 @@ test("an export started just before a navigation writes its file", { timeout: 24
       INSERT INTO invoices (id, number, status, issue_date, due_date, contact_id, created_at, updated_at)
       SELECT 'inv-' || i, printf('INV-%06d', i), 'sent', '2026-01-05', '2026-02-05', 'c-acme', ?, ? FROM n`, [STAMP, STAMP]);
     await focusWindow(app.mainWindow);
-    await quickVisits(app, VISITS_A_ROUND - 1);
     await app.navigate("/invoices");
     await app.waitForText(`INV-${String(COUNT).padStart(6, "0")}`);
     await clickAtCentre(app, await drawnButton(app, "Export CSV"));

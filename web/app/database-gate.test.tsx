@@ -2,7 +2,7 @@
 import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { createMemoryRouter } from "react-router";
 import { installColorSchemeQuery } from "@/test/jsdom-layout";
 import { freshDatabase } from "@/test/sql-host";
@@ -80,6 +80,25 @@ describe("with the load begun before the first render", () => {
     rmSync(host.databaseFile);
     fireEvent.click(screen.getByRole("button", { name: "Try again" }));
     expect(await screen.findByRole("heading", { level: 1, name: "Invoices" })).toBeTruthy();
+  });
+
+  it.each([
+    ["have been read", true],
+    ["have failed", false],
+  ])("draws the frame once the first screen's reads %s, not before", async (_, succeed) => {
+    await freshDatabase({ load: false });
+    const page = await freshPage();
+    let settle: (ok: boolean) => void = () => {};
+    let asked = false;
+    const opening = page.openDatabase(() => {
+      asked = true;
+      return new Promise((resolve, reject) => (settle = (ok) => (ok ? resolve(null) : reject(new Error("read failed")))));
+    });
+    page.start("/", opening);
+    await waitFor(() => expect(asked).toBe(true));
+    expect(screen.queryByRole("heading", { level: 1 })).toBeNull();
+    settle(succeed);
+    expect(await screen.findByRole("heading", { level: 1, name: "Dashboard" })).toBeTruthy();
   });
 
   it("draws the frame and its page on the first render once the load has finished", async () => {

@@ -7,9 +7,17 @@ export interface DatabaseOpening {
   outcome?: { ok: true } | { ok: false; error: unknown };
 }
 
-/** Begins the database's load now. */
-export function openDatabase(): DatabaseOpening {
-  const opening: DatabaseOpening = { promise: getDatabase() };
+/**
+ * Begins the database's load now. `firstReads`, if given, is started the moment the
+ * database is open, and the load counts as settled (the gate draws the frame) once what
+ * it returns has settled too, whether it succeeded or not: reads the first screen is
+ * drawn with, so that it is not drawn once without them and again with them.
+ */
+export function openDatabase(firstReads?: () => Promise<unknown>): DatabaseOpening {
+  const load = getDatabase();
+  const opening: DatabaseOpening = {
+    promise: firstReads ? load.then((db) => firstReads().then(() => db, () => db)) : load,
+  };
   opening.promise.then(
     () => {
       opening.outcome = { ok: true };

@@ -10,26 +10,25 @@ import { queryClient } from "./query-client";
 
 performance.mark("start-up-script");
 
-/** The first load of the database, begun while the page's modules are still evaluated. */
-export const databaseOpening = openDatabase();
-databaseOpening.promise.then(
-  () => performance.mark("database-open"),
-  () => {},
-);
-
-// The reads every page makes (the settings) and the dashboard's, when it is the first
-// page: in the cache by the time the frame renders, or at least under way. A failed read
-// is cached as failed and read again by the page that needs it, as without this.
-databaseOpening.promise.then(
-  () => {
-    void queryClient.prefetchQuery(appSettingsQuery);
-    if (location.pathname !== "/") return;
+/**
+ * The first load of the database, begun while the page's modules are still evaluated.
+ * Once it is open, the reads every page makes (the settings) and the dashboard's, when it
+ * is the first page, are sent at once: in the cache by the time the frame renders, or at
+ * least under way. A failed read is cached as failed and read again by the page that
+ * needs it, as without this. The frame waits for the settings (one small read): they
+ * decide the page's scheme, its accent and how amounts are written, and a frame drawn
+ * before them was drawn again in the stored look a moment later.
+ */
+export const databaseOpening = openDatabase(() => {
+  performance.mark("database-open");
+  const settings = queryClient.prefetchQuery(appSettingsQuery);
+  if (location.pathname === "/") {
     void queryClient.prefetchQuery(businessProfileQuery);
     void queryClient.prefetchQuery(dashboardStatsQuery);
     void queryClient.prefetchQuery(recentInvoicesQuery);
-  },
-  () => {},
-);
+  }
+  return settings;
+});
 
 const QUIET_MS = 300;
 

@@ -1,4 +1,5 @@
 // @vitest-environment jsdom
+import { useLayoutEffect } from "react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { act, cleanup, render } from "@testing-library/react";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
@@ -154,6 +155,34 @@ describe("AppearanceProvider", () => {
     expect(root().style.getPropertyValue("--primary")).toBe("135 59% 49%");
     expect(root().style.getPropertyValue("--primary-foreground")).toBe("0 0% 100%");
     expect(formatMoney(1234.5)).toBe("R 1 234,50");
+  });
+
+  // What the engine styles the children with first: a child's layout effect runs in
+  // their commit, before any effect of the provider. A look applied only after it would
+  // be a change under the controls' colour transitions.
+  it.each([
+    ["a light row", settingsRow({ color_scheme: "light", accent_color_hex: "#34C759" }), false, "135 59% 49%"],
+    ["a system row, the system light", settingsRow({ color_scheme: "system", accent_color_hex: "#FFCC00" }), false, "48 100% 50%"],
+    ["no row", undefined, true, "211 100% 50%"],
+  ])("gives the children's first commit the stored look: %s", (_, row, dark, primary) => {
+    scheme.matches = false;
+    const seen: { dark: boolean; primary: string }[] = [];
+    function Child() {
+      useLayoutEffect(() => {
+        seen.push({ dark: root().classList.contains("dark"), primary: root().style.getPropertyValue("--primary") });
+      }, []);
+      return null;
+    }
+    const client = new QueryClient({ defaultOptions: { queries: { staleTime: Infinity, retry: false, enabled: false } } });
+    if (row) client.setQueryData(settingsKeys.appSettings, row);
+    render(
+      <QueryClientProvider client={client}>
+        <AppearanceProvider>
+          <Child />
+        </AppearanceProvider>
+      </QueryClientProvider>,
+    );
+    expect(seen).toEqual([{ dark, primary }]);
   });
 
   it("passes an empty thousand separator through: grouping is off", () => {

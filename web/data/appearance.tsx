@@ -1,6 +1,6 @@
 // Turns the application settings into the page's look: light or dark, the accent
 // colour tokens, and the separators money is written with.
-import { useEffect, type ReactNode } from "react";
+import { useEffect, useRef, type ReactNode } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { hexToHsl, relativeLuminance } from "./colors";
 import { DEFAULT_ACCENT_COLOR } from "./defaults";
@@ -45,6 +45,12 @@ export function applyAccentColor(hex: string): void {
   style.setProperty("--sidebar-primary-foreground", foreground);
 }
 
+/** The row's scheme and accent; until the row is there, as delivered: dark, default accent. */
+function applyAppearance(colorScheme: string | undefined, accentColor: string | undefined): void {
+  applyColorScheme(colorScheme ?? "dark");
+  applyAccentColor(accentColor ?? DEFAULT_ACCENT_COLOR);
+}
+
 /**
  * Applies the stored appearance whenever it changes; renders its children unchanged.
  * The separators are taken from the cached row as it arrives (stored-separators.ts):
@@ -56,11 +62,19 @@ export function AppearanceProvider({ children }: { children?: ReactNode }) {
   const colorScheme = settings?.color_scheme;
   const accentColor = settings?.accent_color_hex;
 
+  // The first time, before the children are committed: their first style is then the
+  // stored look. Applied after the commit, the look changed under the controls' colour
+  // transitions once the engine had styled them, and the first screen went on changing
+  // for the transitions' length after it was drawn.
+  const appliedBeforeCommit = useRef(false);
+  if (!appliedBeforeCommit.current) {
+    appliedBeforeCommit.current = true;
+    applyAppearance(colorScheme, accentColor);
+  }
+
   useEffect(() => {
-    // Until the row is there the page stays as delivered: dark, default accent.
+    applyAppearance(colorScheme, accentColor);
     const scheme = colorScheme ?? "dark";
-    applyColorScheme(scheme);
-    applyAccentColor(accentColor ?? DEFAULT_ACCENT_COLOR);
 
     if (scheme !== "system" || typeof window.matchMedia !== "function") return;
     const query = window.matchMedia(DARK_SCHEME_QUERY);
